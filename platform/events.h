@@ -1,0 +1,26 @@
+// The message queue: platform events become the game's messages, polled without blocking.
+#pragma once
+
+#include "platform/messages.h"
+
+// Takes the next message. A waiting event comes first (key, activate, close); when nothing
+// is waiting and the window is shown and not minimised, a Paint message stands for the frame
+// step. Returns false when there is no message at all (the window is minimised or closed).
+bool pollMessage(Message& out);
+
+// Blocks until an event may be waiting, at most timeoutMs; the loop calls it while minimised
+// instead of spinning.
+void waitForMessage(int timeoutMs);
+
+// Asks the loop to end through a Close message (signal handlers call this; it is async-signal-safe).
+void requestCloseMessage();
+
+// Test seam: queues a message ahead of the platform's own events.
+void postMessageForTests(const Message& message);
+
+// Test seam: drops queued test messages and any pending close request.
+void resetMessagesForTests();
+
+// Test seam: pretends the window was minimised (true) or restored (false), as the window
+// manager would, queueing the matching Activate message.
+void simulateMinimiseForTests(bool minimised);

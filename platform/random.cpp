@@ -1,0 +1,29 @@
+#include "platform/random.h"
+
+#include <deque>
+
+namespace {
+
+uint32_t randomState = 1;
+std::deque<int> fedValues;
+
+} // namespace
+
+void platformSrand(uint32_t seed) {
+    randomState = seed;
+    fedValues.clear();
+}
+
+int platformRand() {
+    if (!fedValues.empty()) {
+        int value = fedValues.front();
+        fedValues.pop_front();
+        return value;
+    }
+    randomState = randomState * 214013u + 2531011u;
+    return static_cast<int>((randomState >> 16) & 0x7fff);
+}
+
+void feedRandom(const std::vector<int>& values) {
+    fedValues.insert(fedValues.end(), values.begin(), values.end());
+}

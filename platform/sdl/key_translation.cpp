@@ -1,0 +1,42 @@
+#include "platform/sdl/key_translation.h"
+
+#include "platform/virtual_keys.h"
+
+int virtualKeyOf(const SDL_Keysym& keysym) {
+    if ((keysym.mod & KMOD_ALT) != 0) {
+        return 0;
+    }
+    SDL_Keycode sym = keysym.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        return kVkA + (sym - SDLK_a);
+    }
+    if (sym >= SDLK_0 && sym <= SDLK_9) {
+        return kVk0 + (sym - SDLK_0);
+    }
+    // Letters under a layout without Latin letters still have their physical key's code.
+    SDL_Scancode code = keysym.scancode;
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+        return kVkA + (code - SDL_SCANCODE_A);
+    }
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+        return kVk0 + 1 + (code - SDL_SCANCODE_1);
+    }
+    if (code == SDL_SCANCODE_0) {
+        return kVk0;
+    }
+    switch (sym) {
+    case SDLK_LEFT: return kVkLeft;
+    case SDLK_UP: return kVkUp;
+    case SDLK_RIGHT: return kVkRight;
+    case SDLK_DOWN: return kVkDown;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return kVkReturn;
+    case SDLK_ESCAPE: return kVkEscape;
+    case SDLK_BACKSPACE: return kVkBack;
+    case SDLK_SPACE: return kVkSpace;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return kVkShift;
+    case SDLK_F1: return kVkF1;
+    default: return 0;
+    }
+}

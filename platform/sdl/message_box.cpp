@@ -1,0 +1,83 @@
+// Message boxes over SDL's own, with the texts converted from Windows-1251 for display.
+#include "platform/message_box.h"
+
+#include "platform/sdl/video.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::function<BoxAnswer(const MessageBoxCall&)> responder;
+
+std::string utf8From1251(const char* text) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+        unsigned c = *p;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        unsigned codePoint = c >= 0xC0 ? 0x0410 + (c - 0xC0) : (c == 0xA8 ? 0x0401 : 0x0451);
+        if (c < 0xC0 && c != 0xA8 && c != 0xB8) {
+            codePoint = '?';
+        }
+        if (codePoint < 0x80) {
+            out += static_cast<char>(codePoint);
+        } else {
+            out += static_cast<char>(0xC0 | (codePoint >> 6));
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
+    }
+    return out;
+}
+
+Uint32 iconFlag(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Stop: return SDL_MESSAGEBOX_ERROR;
+    case BoxIcon::Exclamation: return SDL_MESSAGEBOX_WARNING;
+    default: return SDL_MESSAGEBOX_INFORMATION;
+    }
+}
+
+} // namespace
+
+BoxAnswer showMessageBox(const char* text, const char* caption, BoxButtons buttons, BoxIcon icon) {
+    if (responder) {
+        return responder({text, caption, buttons, icon});
+    }
+    std::string message = utf8From1251(text);
+    std::string title = utf8From1251(caption);
+    std::fprintf(stderr, "brikavela: %s: %s\n", title.c_str(), message.c_str());
+
+    SDL_MessageBoxButtonData okButton[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
+    SDL_MessageBoxButtonData yesNoButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}};
+    SDL_MessageBoxData data{};
+    data.flags = iconFlag(icon);
+    data.window = nullptr;
+    data.title = title.c_str();
+    data.message = message.c_str();
+    if (buttons == BoxButtons::YesNo) {
+        data.numbuttons = 2;
+        data.buttons = yesNoButtons;
+    } else {
+        data.numbuttons = 1;
+        data.buttons = okButton;
+    }
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+        // No way to ask: a question is answered No, a notice is simply written out above.
+        return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+    }
+    if (buttons == BoxButtons::YesNo) {
+        return chosen == 1 ? BoxAnswer::Yes : BoxAnswer::No;
+    }
+    return BoxAnswer::Ok;
+}
+
+void answerMessageBoxesWith(std::function<BoxAnswer(const MessageBoxCall&)> r) {
+    responder = std::move(r);
+}

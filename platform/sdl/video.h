@@ -1,0 +1,15 @@
+// Shared state of the SDL video backend: the window and the off-screen frame (platform only).
+#pragma once
+
+#include <SDL.h>
+
+// The open window, or null.
+SDL_Window* currentSdlWindow();
+
+// Starts SDL's video subsystem once; false when there is no video driver.
+bool startSdlVideo();
+
+// Marks the window minimised or restored (kept by the event translation).
+void setWindowMinimised(bool minimised);
+// Whether the window is minimised.
+bool windowMinimised();

@@ -1,0 +1,22 @@
+// The process-wide state of the application shell: the screen shown, the frame clock and the flags.
+#pragma once
+
+#include <cstdint>
+
+// Which screen the program is in.
+enum AppState : uint8_t {
+    kAppMenu = 0,
+    kAppGame = 1,
+    kAppResults = 2,
+};
+
+// The current screen; starts at the menu.
+extern uint8_t appState;
+// Milliseconds of the process clock, taken at the start of every update step.
+extern int32_t frameClock;
+// 1 ends the main loop.
+extern int32_t quitRequested;
+// 0 while the window is minimised.
+extern uint8_t windowActive;
+// 1 while the display is full-screen.
+extern uint8_t fullScreen;

@@ -1,0 +1,21 @@
+#include "shell/key_tables.h"
+
+#include <cstring>
+
+uint8_t keyStateTable[kKeyTableSize];
+uint8_t heldKeyTable[kKeyTableSize];
+
+void recordKeyDown(uint8_t key) {
+    keyStateTable[key] = 1;
+    heldKeyTable[key] = 1;
+}
+
+void recordKeyUp(uint8_t key) {
+    keyStateTable[key] = 0;
+    heldKeyTable[key] = 0;
+}
+
+void clearKeyTables() {
+    std::memset(keyStateTable, 0, sizeof keyStateTable);
+    std::memset(heldKeyTable, 0, sizeof heldKeyTable);
+}

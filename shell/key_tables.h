@@ -1,0 +1,19 @@
+// The two keyboard tables the window procedure fills and the menu, game and screens read.
+#pragma once
+
+#include <cstdint>
+
+// Size of each table: one entry per virtual-key code.
+constexpr int kKeyTableSize = 256;
+
+// 1 from a key-down until its key-up, or until a consumer acting once per press clears it.
+extern uint8_t keyStateTable[kKeyTableSize];
+// The same updates as keyStateTable, for the second group of consumers (name entry, F1).
+extern uint8_t heldKeyTable[kKeyTableSize];
+
+// Records a key-down message in both tables.
+void recordKeyDown(uint8_t key);
+// Records a key-up message in both tables.
+void recordKeyUp(uint8_t key);
+// Sets every entry of both tables to 0.
+void clearKeyTables();

@@ -1,0 +1,48 @@
+#include "platform/clock.h"
+#include "platform/random.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+// The first values of the original runtime's generator after srand(1) and srand(0).
+TEST(Random, MatchesTheOriginalRuntimeSequence) {
+    platformSrand(1);
+    EXPECT_EQ(platformRand(), 41);
+    EXPECT_EQ(platformRand(), 18467);
+    EXPECT_EQ(platformRand(), 6334);
+    EXPECT_EQ(platformRand(), 26500);
+    platformSrand(0);
+    EXPECT_EQ(platformRand(), 38);
+    EXPECT_EQ(platformRand(), 7719);
+}
+
+TEST(Random, StaysWithinFifteenBitsAndTakesFedValuesFirst) {
+    platformSrand(999);
+    for (int i = 0; i < 100000; ++i) {
+        int v = platformRand();
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, kRandMax);
+    }
+    feedRandom({7, 300});
+    EXPECT_EQ(platformRand(), 7);
+    EXPECT_EQ(platformRand(), 300);
+}
+
+// The clock counts wall time, not CPU time: a sleeping process still sees it advance.
+TEST(Clock, CountsWallTimeAndObeysTheFakeClock) {
+    clearFakeClock();
+    int32_t before = processClockMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_GE(processClockMs() - before, 25);
+
+    setFakeClock(1000);
+    EXPECT_EQ(processClockMs(), 1000);
+    advanceFakeClock(25);
+    EXPECT_EQ(processClockMs(), 1025);
+    clearFakeClock();
+    EXPECT_GE(processClockMs(), before);
+    int ms = systemTimeMilliseconds();
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 1000);
+}
