@@ -1,0 +1,203 @@
+#include "scores/high_scores.h"
+
+#include "resources/texts.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+HighScoreTable classicHighScores;
+HighScoreTable colourHighScores;
+
+namespace {
+
+// Bytes of one table's entry in a record: the name, then the score's two bytes.
+constexpr int kEntryFileSize = kHighScoreNameSize + 2;
+
+// The default score of row r of a game type's table.
+int32_t defaultScore(int gameType, int row) {
+    return gameType == 0 ? 20 - row : 200 - 10 * row;
+}
+
+// Only the name's letters and terminator are written: the rest of the field keeps its bytes.
+void installDefaultEntry(HighScoreEntry& entry, int gameType, int row) {
+    std::memcpy(entry.name, texts::kDefaultName.c_str(), texts::kDefaultName.length + 1);
+    entry.score = defaultScore(gameType, row);
+}
+
+// The file holds 16 bits: a score beyond them is kept at the top rather than wrapped, so a
+// great result never comes back as a small one.
+uint16_t storedScore(int32_t score) {
+    if (score < 0) {
+        return 0;
+    }
+    if (score > kMaxStoredScore) {
+        return kMaxStoredScore;
+    }
+    return static_cast<uint16_t>(score);
+}
+
+void encodeEntry(const HighScoreEntry& entry, uint8_t* out) {
+    for (int b = 0; b < kHighScoreNameSize; ++b) {
+        out[b] = static_cast<uint8_t>(static_cast<uint8_t>(entry.name[b]) + kResultsNameOffset);
+    }
+    uint16_t score = storedScore(entry.score);
+    out[kHighScoreNameSize] = static_cast<uint8_t>(score & 0xFF);
+    out[kHighScoreNameSize + 1] = static_cast<uint8_t>(score >> 8);
+}
+
+// A field without a terminator would let every text routine run past the name: it is cut
+// at 255 characters, and any field that has one keeps all its bytes.
+void decodeEntry(const uint8_t* in, HighScoreEntry& entry) {
+    for (int b = 0; b < kHighScoreNameSize; ++b) {
+        entry.name[b] = static_cast<char>(static_cast<uint8_t>(in[b] - kResultsNameOffset));
+    }
+    if (std::memchr(entry.name, 0, kHighScoreNameSize) == nullptr) {
+        entry.name[kHighScoreNameSize - 1] = '\0';
+    }
+    entry.score = in[kHighScoreNameSize] + 256 * in[kHighScoreNameSize + 1];
+}
+
+// The entry of a table at a rank: where it starts in the file.
+size_t entryOffset(int gameType, int row) {
+    return static_cast<size_t>(row) * kResultsRecordSize +
+           static_cast<size_t>(gameType) * kEntryFileSize;
+}
+
+// Reads up to size bytes, stopping at the end of the file or at a read error.
+size_t readUpTo(int fd, uint8_t* buffer, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = ::read(fd, buffer + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t put = ::write(fd, data + done, size - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// The directory part of a path, for the temporary file and for flushing the rename.
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+// A new file gets the permissions an ordinary create would give it.
+void applyCreationMode(int fd) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
+// The rename is only durable once the directory entry itself is on disk; failing to flush
+// it leaves the new file in place, so it is not a failed save.
+void flushDirectory(const std::string& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+HighScoreTable* highScoreTableOf(int gameType) {
+    if (gameType == 0) {
+        return &classicHighScores;
+    }
+    if (gameType == 1) {
+        return &colourHighScores;
+    }
+    return nullptr;
+}
+
+void resetHighScores() {
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        installDefaultEntry(classicHighScores[row], 0, row);
+        installDefaultEntry(colourHighScores[row], 1, row);
+    }
+}
+
+void decodeHighScores(const uint8_t* data, size_t size) {
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        for (int type = 0; type < 2; ++type) {
+            HighScoreEntry& entry = (*highScoreTableOf(type))[row];
+            size_t offset = entryOffset(type, row);
+            if (data != nullptr && offset + kEntryFileSize <= size) {
+                decodeEntry(data + offset, entry);
+            } else {
+                installDefaultEntry(entry, type, row);
+            }
+        }
+    }
+}
+
+void encodeHighScores(uint8_t* out) {
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        for (int type = 0; type < 2; ++type) {
+            encodeEntry((*highScoreTableOf(type))[row], out + entryOffset(type, row));
+        }
+    }
+}
+
+bool loadHighScores(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    uint8_t bytes[kResultsFileSize];
+    size_t got = readUpTo(fd, bytes, sizeof bytes);
+    ::close(fd);
+    decodeHighScores(bytes, got);
+    return true;
+}
+
+bool saveHighScores(const char* path) {
+    uint8_t bytes[kResultsFileSize];
+    encodeHighScores(bytes);
+
+    const std::string target = path;
+    const std::string directory = directoryOf(target);
+    std::string temporary = target + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return false;
+    }
+    applyCreationMode(fd);
+    bool written = writeAll(fd, bytes, sizeof bytes) && ::fsync(fd) == 0;
+    bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    flushDirectory(directory);
+    return true;
+}
