@@ -1,6 +1,7 @@
 // The display window over SDL2 and OpenGL: a fixed-size off-screen frame scaled to the drawable.
 #include "platform/display.h"
 
+#include "platform/resources.h"
 #include "platform/sdl/sdl_check.h"
 #include "platform/sdl/video.h"
 
@@ -109,6 +110,26 @@ void releaseFrame(Display& d) {
     }
 }
 
+// The icon resource: width and height as 16-bit little-endian values, then RGBA rows, top first.
+void setWindowIcon(SDL_Window* window) {
+    auto icon = findResource(kResourceIcon, kIconResourceId);
+    if (icon.size() < 4) {
+        return;
+    }
+    int width = icon[0] | (icon[1] << 8);
+    int height = icon[2] | (icon[3] << 8);
+    if (width <= 0 || height <= 0 || icon.size() != 4 + static_cast<size_t>(width) * height * 4) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon.data() + 4), width, height, 32, width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (sdlCheck(surface, "SDL_CreateRGBSurfaceWithFormatFrom") != nullptr) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
 } // namespace
 
 SDL_Window* currentSdlWindow() { return display ? display->window.get() : nullptr; }
@@ -179,9 +200,12 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
         releaseFrame(*d);
         return OpenFailure::NoFrameBuffer;
     }
+    setWindowIcon(d->window.get());
     SDL_ShowWindow(d->window.get());
     SDL_RaiseWindow(d->window.get());
     minimised = false;
+    // A new window is shown, raised and given the focus: it starts active.
+    queueWindowMessage({MessageKind::Activate, 0, false});
     display = std::move(d);
     setCursorVisible(!fullScreen);
     return OpenFailure::Ok;

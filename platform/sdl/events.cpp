@@ -10,12 +10,16 @@
 namespace {
 
 std::deque<Message> testMessages;
+std::deque<Message> windowMessages;
+// The window is painted once more as it is minimised, so a running game sees the change.
+bool paintAfterMinimise = false;
 std::atomic<bool> closeRequested{false};
 
 bool translateWindowEvent(const SDL_WindowEvent& event, Message& out) {
     switch (event.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
         setWindowMinimised(true);
+        paintAfterMinimise = true;
         out = {MessageKind::Activate, 0, true};
         return true;
     case SDL_WINDOWEVENT_RESTORED:
@@ -63,6 +67,11 @@ bool pollMessage(Message& out) {
         out = {MessageKind::Close, 0, false};
         return true;
     }
+    if (!windowMessages.empty()) {
+        out = windowMessages.front();
+        windowMessages.pop_front();
+        return true;
+    }
     if (!testMessages.empty()) {
         out = testMessages.front();
         testMessages.pop_front();
@@ -76,7 +85,8 @@ bool pollMessage(Message& out) {
             }
         }
     }
-    if (currentSdlWindow() != nullptr && !windowMinimised()) {
+    if (currentSdlWindow() != nullptr && (!windowMinimised() || paintAfterMinimise)) {
+        paintAfterMinimise = false;
         out = {MessageKind::Paint, 0, false};
         return true;
     }
@@ -89,16 +99,21 @@ void waitForMessage(int timeoutMs) {
     }
 }
 
+void queueWindowMessage(const Message& message) { windowMessages.push_back(message); }
+
 void requestCloseMessage() { closeRequested = true; }
 
 void postMessageForTests(const Message& message) { testMessages.push_back(message); }
 
 void resetMessagesForTests() {
     testMessages.clear();
+    windowMessages.clear();
+    paintAfterMinimise = false;
     closeRequested = false;
 }
 
 void simulateMinimiseForTests(bool minimised) {
     setWindowMinimised(minimised);
+    paintAfterMinimise = minimised;
     testMessages.push_back({MessageKind::Activate, 0, minimised});
 }

@@ -1,6 +1,8 @@
 // Shared state of the SDL video backend: the window and the off-screen frame (platform only).
 #pragma once
 
+#include "platform/messages.h"
+
 #include <SDL.h>
 
 // The open window, or null.
@@ -13,3 +15,6 @@ bool startSdlVideo();
 void setWindowMinimised(bool minimised);
 // Whether the window is minimised.
 bool windowMinimised();
+
+// Queues a message of the window itself (activation when it opens), delivered before SDL's events.
+void queueWindowMessage(const Message& message);

@@ -1,0 +1,139 @@
+#include "shell/main_loop.h"
+
+#include "game/game_record.h"
+#include "game/movement.h"
+#include "menu/menu_tree.h"
+#include "menu/navigation.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/virtual_keys.h"
+#include "render/font.h"
+#include "render/frame.h"
+#include "resources/texts.h"
+#include "scores/high_scores.h"
+#include "shell/app_state.h"
+#include "shell/display_window.h"
+#include "shell/key_tables.h"
+#include "shell/signals.h"
+#include "shell/window_procedure.h"
+#include "sound/menu_sound.h"
+#include "title/title_animation.h"
+
+namespace {
+
+// How long the loop sleeps at most while the window is minimised and nothing happens.
+constexpr int kMinimisedWaitMs = 100;
+// Size of the packed font image.
+constexpr size_t kFontImageBytes = 8192;
+
+int frameCount = 0;
+
+void loadFont() {
+    auto image = findResource(kResourceRcData, kFontResourceId);
+    if (image.size() == kFontImageBytes) {
+        unpackFont(image.data());
+    }
+}
+
+void startUp() {
+    loadFont();
+    if (!loadHighScores()) {
+        resetHighScores();
+    }
+    platformSrand(static_cast<uint32_t>(systemTimeMilliseconds()));
+    clearKeyTables();
+    buildMenuTree();
+    buildGameData();
+    initTitleAnimation();
+    appState = kAppMenu;
+    quitRequested = 0;
+    fullScreen = 1;
+    windowActive = 0;
+    frameCount = 0;
+}
+
+void toggleFullScreen() {
+    closeDisplayWindow();
+    fullScreen = fullScreen != 0 ? 0 : 1;
+    if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
+                           fullScreen != 0)) {
+        quitRequested = 1;
+    }
+}
+
+void runMainLoop(const LoopHooks& hooks) {
+    while (quitRequested == 0) {
+        if (hooks.beforeMessage) {
+            hooks.beforeMessage(frameCount);
+        }
+        Message message;
+        if (pollMessage(message)) {
+            if (message.kind == MessageKind::Close) {
+                quitRequested = 1;
+                break;
+            }
+            int before = frameCount;
+            windowProcedure(message);
+            if (frameCount != before) {
+                if (hooks.afterFrame) {
+                    hooks.afterFrame(frameCount);
+                }
+                if (hooks.frameLimit > 0 && frameCount >= hooks.frameLimit) {
+                    quitRequested = 1;
+                }
+            }
+        } else if (windowActive == 1) {
+            updateStep();
+        } else {
+            waitForMessage(kMinimisedWaitMs);
+        }
+    }
+}
+
+void shutDown() {
+    closeDisplayWindow();
+    releaseGameData();
+    releaseMenuList(menuStack[0]);
+    menuStack[0] = nullptr;
+    saveHighScores();
+    releaseMenuSounds();
+}
+
+} // namespace
+
+void updateStep() {
+    frameClock = processClockMs();
+    switch (appState) {
+    case kAppMenu: updateMenu(); break;
+    case kAppGame: updateGame(); break;
+    default: break; // the results screen reads its keys while it is drawn
+    }
+}
+
+void frameStep() {
+    updateStep();
+    renderFrame();
+    ++frameCount;
+    if (heldKeyTable[kVkF1] == 1) {
+        heldKeyTable[kVkF1] = 0;
+        toggleFullScreen();
+    }
+}
+
+int framesDrawn() { return frameCount; }
+
+int runBrikavela(const LoopHooks& hooks) {
+    startUp();
+    if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
+                           true)) {
+        return 1;
+    }
+    loadMenuSound(moveSound, "menu1.wav");
+    loadMenuSound(enterSound, "menu2.wav");
+    ScopedCloseSignals signals;
+    runMainLoop(hooks);
+    shutDown();
+    return 0;
+}

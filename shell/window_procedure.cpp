@@ -1,0 +1,25 @@
+#include "shell/window_procedure.h"
+
+#include "shell/app_state.h"
+#include "shell/key_tables.h"
+#include "shell/main_loop.h"
+
+void windowProcedure(const Message& message) {
+    switch (message.kind) {
+    case MessageKind::Activate:
+        // Losing the focus without minimising still counts as active.
+        windowActive = message.minimised ? 0 : 1;
+        break;
+    case MessageKind::Paint:
+        frameStep();
+        break;
+    case MessageKind::KeyDown:
+        recordKeyDown(message.key);
+        break;
+    case MessageKind::KeyUp:
+        recordKeyUp(message.key);
+        break;
+    case MessageKind::Close:
+        break;
+    }
+}

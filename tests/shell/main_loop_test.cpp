@@ -1,0 +1,298 @@
+// The real main loop on the offscreen display, driven by scripted messages and a fake clock.
+#include "game/game_record.h"
+#include "menu/menu_tree.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/message_box.h"
+#include "platform/virtual_keys.h"
+#include "resources/texts.h"
+#include "shell/app_state.h"
+#include "shell/key_tables.h"
+#include "shell/main_loop.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kResultsFile = "results.dat";
+
+// Runs each test in a fresh working directory, where the game keeps "results.dat".
+class ShellLoop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               ("brik_shell_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+        resetMessagesForTests();
+        refuseFullScreenForTests(false);
+        setFakeClock(10000);
+        answerMessageBoxesWith([this](const MessageBoxCall& call) {
+            boxes_.push_back(call);
+            return call.buttons == BoxButtons::YesNo ? answer_ : BoxAnswer::Ok;
+        });
+    }
+
+    void TearDown() override {
+        answerMessageBoxesWith(nullptr);
+        refuseFullScreenForTests(false);
+        clearFakeClock();
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+    static void press(uint8_t key) { postMessageForTests({MessageKind::KeyDown, key, false}); }
+    static void release(uint8_t key) { postMessageForTests({MessageKind::KeyUp, key, false}); }
+    static void tap(uint8_t key) {
+        press(key);
+        // The key-up follows after the next frame, so one update sees the press.
+    }
+
+    fs::path previous_;
+    fs::path dir_;
+    std::vector<MessageBoxCall> boxes_;
+    BoxAnswer answer_ = BoxAnswer::Yes;
+};
+
+// Each frame before a scripted frame number posts its messages; the clock moves 20 ms a frame.
+struct Script {
+    std::vector<std::pair<int, Message>> steps;
+    void at(int frame, Message m) { steps.push_back({frame, m}); }
+    void keyDown(int frame, uint8_t key) { at(frame, {MessageKind::KeyDown, key, false}); }
+    void keyUp(int frame, uint8_t key) { at(frame, {MessageKind::KeyUp, key, false}); }
+
+    // Posts the messages of frame `frames` once.
+    void post(int frames, int& posted) {
+        if (posted == frames) {
+            return;
+        }
+        posted = frames;
+        for (auto& [frame, message] : steps) {
+            if (frame == frames) {
+                postMessageForTests(message);
+            }
+        }
+        advanceFakeClock(20);
+    }
+};
+
+} // namespace
+
+TEST_F(ShellLoop, AbsentResultsFileGivesDefaultsAndIsWrittenAtExit) {
+    LoopHooks hooks;
+    hooks.frameLimit = 3;
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    ASSERT_TRUE(fs::exists(kResultsFile));
+    EXPECT_EQ(fs::file_size(kResultsFile), 10320u);
+}
+
+TEST_F(ShellLoop, F1AlternatesTheModeAndLeavesMenuGameAndTablesAlone) {
+    Script script;
+    // Move the selection first, so a reset of the menu would show.
+    script.keyDown(1, kVkDown);
+    script.keyUp(2, kVkDown);
+    // Every key-down of F1, auto-repeats included, is one toggle.
+    for (int frame : {3, 5, 7}) {
+        script.keyDown(frame, kVkF1);
+    }
+    script.keyUp(8, kVkF1);
+
+    std::vector<int> modes;
+    std::vector<bool> cursors;
+    std::vector<int> selections;
+    int posted = -1;
+    LoopHooks hooks;
+    hooks.frameLimit = 10;
+    hooks.beforeMessage = [&](int frames) { script.post(frames, posted); };
+    hooks.afterFrame = [&](int) {
+        modes.push_back(fullScreen);
+        cursors.push_back(cursorVisible());
+        selections.push_back(menuSelection[0]);
+    };
+    EXPECT_EQ(runBrikavela(hooks), 0);
+
+    ASSERT_EQ(modes.size(), 10u);
+    // Frame index i is drawn after the messages of frame i; F1 toggles after that frame's draw.
+    std::vector<int> expectedModes = {1, 1, 1, 0, 0, 1, 1, 0, 0, 0};
+    EXPECT_EQ(modes, expectedModes);
+    for (size_t i = 0; i < modes.size(); ++i) {
+        EXPECT_EQ(cursors[i], modes[i] == 0) << "frame " << i;
+    }
+    for (size_t i = 2; i < selections.size(); ++i) {
+        EXPECT_EQ(selections[i], 1) << "frame " << i;
+    }
+    EXPECT_EQ(appState, kAppMenu);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ShellLoop, RefusedFullScreenWithYesGivesAWindow) {
+    refuseFullScreenForTests(true);
+    answer_ = BoxAnswer::Yes;
+    LoopHooks hooks;
+    hooks.frameLimit = 2;
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].caption, std::string(texts::kFullScreenQuestionCaption));
+    EXPECT_EQ(boxes_[0].text, std::string(texts::kFullScreenQuestion));
+    EXPECT_EQ(boxes_[0].buttons, BoxButtons::YesNo);
+    EXPECT_EQ(fullScreen, 0);
+    EXPECT_TRUE(fs::exists(kResultsFile));
+}
+
+TEST_F(ShellLoop, RefusedFullScreenWithNoEndsTheProgramWritingNothing) {
+    refuseFullScreenForTests(true);
+    answer_ = BoxAnswer::No;
+    EXPECT_NE(runBrikavela({}), 0);
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1].text, std::string(texts::kProgramWillClose));
+    EXPECT_EQ(boxes_[1].caption, std::string(texts::kErrorCaption));
+    EXPECT_FALSE(windowIsOpen());
+    EXPECT_FALSE(fs::exists(kResultsFile));
+}
+
+TEST_F(ShellLoop, DecliningAWindowDuringTheToggleEndsThroughTheNormalShutdown) {
+    Script script;
+    script.keyDown(2, kVkF1); // to windowed: always possible
+    script.keyDown(4, kVkF1); // back to full-screen: refused below, and No is answered
+    int posted = -1;
+    LoopHooks hooks;
+    hooks.frameLimit = 50;
+    hooks.beforeMessage = [&](int frames) {
+        script.post(frames, posted);
+        if (frames == 4) {
+            refuseFullScreenForTests(true);
+        }
+    };
+    answer_ = BoxAnswer::No;
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    EXPECT_EQ(framesDrawn(), 5);
+    EXPECT_FALSE(windowIsOpen());
+    EXPECT_TRUE(fs::exists(kResultsFile));
+}
+
+TEST_F(ShellLoop, CloseRequestAndSignalEndThroughTheNormalShutdown) {
+    for (int signal : {0, SIGTERM, SIGINT}) {
+        fs::remove(kResultsFile);
+        LoopHooks hooks;
+        hooks.beforeMessage = [&](int frames) {
+            if (frames == 3) {
+                if (signal == 0) {
+                    postMessageForTests({MessageKind::Close, 0, false});
+                } else {
+                    std::raise(signal);
+                }
+            }
+        };
+        hooks.frameLimit = 100;
+        EXPECT_EQ(runBrikavela(hooks), 0) << signal;
+        EXPECT_EQ(framesDrawn(), 3) << signal;
+        EXPECT_FALSE(windowIsOpen()) << signal;
+        EXPECT_TRUE(fs::exists(kResultsFile)) << signal;
+    }
+}
+
+TEST_F(ShellLoop, MinimisingStopsUpdatesAndPausesARunningGame) {
+    Script script;
+    // Enter "Новая игра", then the classic game.
+    script.keyDown(1, kVkReturn);
+    script.keyUp(2, kVkReturn);
+    script.keyDown(3, kVkReturn);
+    script.keyUp(4, kVkReturn);
+    int posted = -1;
+    int minimisedPolls = 0;
+    int32_t clockWhenMinimised = 0;
+    uint8_t stateBeforeMinimise = 0;
+    LoopHooks hooks;
+    hooks.frameLimit = 12;
+    hooks.beforeMessage = [&](int frames) {
+        if (frames == 6 && minimisedPolls == 0) {
+            stateBeforeMinimise = appState;
+            simulateMinimiseForTests(true);
+            minimisedPolls = 1;
+            return;
+        }
+        if (minimisedPolls > 0 && minimisedPolls < 5) {
+            if (minimisedPolls == 2) {
+                clockWhenMinimised = frameClock;
+            }
+            advanceFakeClock(1000);
+            ++minimisedPolls;
+            return;
+        }
+        if (minimisedPolls == 5) {
+            // Five polls while minimised ran no update: the frame clock stood still.
+            EXPECT_EQ(frameClock, clockWhenMinimised);
+            EXPECT_EQ(windowActive, 0);
+            simulateMinimiseForTests(false);
+            minimisedPolls = 6;
+            return;
+        }
+        script.post(frames, posted);
+    };
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    EXPECT_EQ(stateBeforeMinimise, kAppGame);
+    EXPECT_EQ(minimisedPolls, 6);
+    EXPECT_EQ(appState, kAppMenu);
+    EXPECT_EQ(gameResumable, 1);
+    EXPECT_EQ(menuDepth, 0);
+}
+
+TEST_F(ShellLoop, AKeyPressedAndReleasedBetweenTwoUpdatesIsLost) {
+    Script script;
+    script.keyDown(2, kVkReturn);
+    script.keyUp(2, kVkReturn);
+    script.keyDown(4, kVkDown); // held: stays 1 until its key-up
+    int posted = -1;
+    std::vector<int> depth;
+    LoopHooks hooks;
+    hooks.frameLimit = 6;
+    hooks.beforeMessage = [&](int frames) { script.post(frames, posted); };
+    hooks.afterFrame = [&](int) { depth.push_back(menuDepth); };
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    EXPECT_EQ(depth, std::vector<int>(6, 0));
+    EXPECT_EQ(keyStateTable[kVkReturn], 0);
+    EXPECT_EQ(heldKeyTable[kVkDown], 1);
+}
+
+TEST_F(ShellLoop, AltModifiedKeysNeverReachTheTables) {
+    auto pushKey = [](SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = code;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    };
+    LoopHooks hooks;
+    hooks.frameLimit = 4;
+    hooks.beforeMessage = [&](int frames) {
+        static int pushedAt = -1;
+        if (frames == 1 && pushedAt != 1) {
+            pushedAt = 1;
+            pushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LALT);
+            pushKey(SDLK_F10, SDL_SCANCODE_F10, KMOD_NONE);
+            pushKey(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
+            pushKey(SDLK_b, SDL_SCANCODE_B, KMOD_NONE);
+            pushKey(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE);
+        }
+    };
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    EXPECT_EQ(heldKeyTable[kVkA], 0);
+    EXPECT_EQ(heldKeyTable[121], 0); // F10
+    EXPECT_EQ(heldKeyTable[18], 0);  // Alt
+    EXPECT_EQ(heldKeyTable[kVkA + 1], 1);
+    EXPECT_EQ(heldKeyTable[kVkReturn], 1); // keypad Enter is Enter
+}
