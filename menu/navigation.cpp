@@ -1,0 +1,176 @@
+#include "menu/navigation.h"
+
+#include "game/game_record.h"
+#include "game/game_start.h"
+#include "menu/menu_tree.h"
+#include "platform/virtual_keys.h"
+#include "render/highlight_state.h"
+#include "shell/app_state.h"
+#include "shell/key_tables.h"
+#include "sound/menu_sound.h"
+
+uint8_t resultsTableType = 0;
+void (*menuSoundPlayer)(MenuSound& sound) = playMenuSound;
+
+namespace {
+
+// The highlight turns in steps of this many milliseconds.
+constexpr int32_t kHighlightStepMs = 25;
+
+// Last entry index that is still visible below the first visible one.
+constexpr int kLastVisibleOffset = kMenuVisibleRows - 1;
+
+MenuList& openLevel() {
+    return *menuStack[menuDepth];
+}
+int8_t& selection() {
+    return menuSelection[menuDepth];
+}
+int8_t& scrollTop() {
+    return menuScrollTop[menuDepth];
+}
+MenuItem& selectedEntry() {
+    return openLevel().items[selection()];
+}
+
+// A press is pending until its consumer clears it.
+bool takeKey(uint8_t key) {
+    bool pending = keyStateTable[key] != 0;
+    keyStateTable[key] = 0;
+    return pending;
+}
+
+void turnHighlight() {
+    highlightAngle = static_cast<float>(frameClock % kHighlightStepMs - frameClock);
+}
+
+// Moving past the window's last row scrolls instead of sounding.
+void moveDown() {
+    int8_t s = selection();
+    if (s >= openLevel().itemCount - 1) {
+        return;
+    }
+    selection() = static_cast<int8_t>(s + 1);
+    if (s < scrollTop() + kLastVisibleOffset) {
+        menuSoundPlayer(moveSound);
+    } else {
+        ++scrollTop();
+    }
+}
+
+void moveUp() {
+    int8_t s = selection();
+    if (s <= 0) {
+        return;
+    }
+    selection() = static_cast<int8_t>(s - 1);
+    if (s > scrollTop()) {
+        menuSoundPlayer(moveSound);
+    } else {
+        --scrollTop();
+    }
+}
+
+void openSubmenu(MenuList* submenu) {
+    int depth = menuDepth + 1;
+    if (depth >= kMenuStackSize) {
+        return;
+    }
+    menuDepth = static_cast<int8_t>(depth);
+    menuStack[depth] = submenu;
+    rowWidth = measureMenuLevel();
+    menuSelection[depth] = submenu->rememberedIndex;
+    menuScrollTop[depth] = 0;
+    menuSoundPlayer(enterSound);
+}
+
+// The parent keeps the selection and scroll position it had when this level opened.
+void goBack() {
+    if (menuDepth == 0) {
+        return;
+    }
+    openLevel().rememberedIndex = selection();
+    --menuDepth;
+    rowWidth = measureMenuLevel();
+}
+
+void showTable(uint8_t tableType) {
+    appState = kAppResults;
+    resultsTableType = tableType;
+}
+
+void activateSelected() {
+    MenuItem& entry = selectedEntry();
+    if (entry.submenu != nullptr) {
+        openSubmenu(entry.submenu);
+        return;
+    }
+    switch (entry.action) {
+    case kActionQuit:
+        quitRequested = 1;
+        break;
+    case kActionNo:
+    case kActionBack:
+        goBack();
+        break;
+    case kActionClassicGame:
+    case kActionColourGame:
+        startGame(entry.action);
+        break;
+    case kActionClassicTable:
+        showTable(0);
+        break;
+    case kActionColourTable:
+        showTable(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void stepValueDown() {
+    MenuItem& entry = selectedEntry();
+    if (entry.value > 0 && entry.optionCount > 0) {
+        --entry.value;
+    }
+}
+
+void stepValueUp() {
+    MenuItem& entry = selectedEntry();
+    if (entry.value < entry.optionCount - 1 && entry.optionCount > 0) {
+        ++entry.value;
+    }
+}
+
+// Without a game to return to, Escape stays pending until its key-up clears it.
+void resumeIfPossible() {
+    if (keyStateTable[kVkEscape] == 0 || gameResumable != 1) {
+        return;
+    }
+    resumeGame();
+}
+
+} // namespace
+
+void updateMenu() {
+    if (menuStack[menuDepth] == nullptr) {
+        return;
+    }
+    turnHighlight();
+    if (takeKey(kVkDown)) {
+        moveDown();
+    }
+    if (takeKey(kVkUp)) {
+        moveUp();
+    }
+    if (takeKey(kVkReturn)) {
+        activateSelected();
+    }
+    if (takeKey(kVkLeft)) {
+        stepValueDown();
+    }
+    if (takeKey(kVkRight)) {
+        stepValueUp();
+    }
+    resumeIfPossible();
+}

@@ -1,0 +1,121 @@
+#include "scores/name_entry.h"
+
+#include "game/game_record.h"
+#include "menu/navigation.h"
+#include "platform/virtual_keys.h"
+#include "render/font.h"
+#include "scores/high_scores.h"
+#include "shell/app_state.h"
+#include "shell/key_tables.h"
+
+#include <cstring>
+
+namespace {
+
+// Small letters lie this far above their capitals' key codes.
+constexpr int kSmallLetterOffset = 32;
+// Room for characters in the name, its terminator aside.
+constexpr size_t kMaxNameLength = kPlayerNameSize - 1;
+
+bool isTypingKey(int key) {
+    return (key >= kVkA && key <= kVkZ) || (key >= kVk0 && key <= kVk9) || key == kVkSpace;
+}
+
+// The one typing key held down, or -1 when none or several are: several wait until all but
+// one are released.
+int soleHeldTypingKey() {
+    int found = -1;
+    for (int key = 0; key < kKeyTableSize; ++key) {
+        if (!isTypingKey(key) || heldKeyTable[key] == 0) {
+            continue;
+        }
+        if (found >= 0) {
+            return -1;
+        }
+        found = key;
+    }
+    return found;
+}
+
+char typedCharacter(int key) {
+    bool letter = key >= kVkA && key <= kVkZ;
+    if (letter && heldKeyTable[kVkShift] == 0) {
+        return static_cast<char>(key + kSmallLetterOffset);
+    }
+    return static_cast<char>(key);
+}
+
+// The length check keeps the buffer safe even when the font measures nothing.
+void typeCharacter(char* name) {
+    int key = soleHeldTypingKey();
+    if (key < 0) {
+        return;
+    }
+    heldKeyTable[key] = 0;
+    size_t length = std::strlen(name);
+    if (length >= kMaxNameLength) {
+        return;
+    }
+    name[length] = typedCharacter(key);
+    name[length + 1] = '\0';
+    if (textWidth(name) > kMaxNameWidth) {
+        name[length] = '\0';
+    }
+}
+
+// With an empty name the press stays pending.
+void eraseCharacter(char* name) {
+    size_t length = std::strlen(name);
+    if (keyStateTable[kVkBack] == 0 || length == 0) {
+        return;
+    }
+    name[length - 1] = '\0';
+    keyStateTable[kVkBack] = 0;
+}
+
+void recordResult(GameRecord& record) {
+    if (keyStateTable[kVkReturn] == 0) {
+        return;
+    }
+    HighScoreTable* table = highScoreTableOf(record.modeIndex);
+    if (table != nullptr) {
+        insertResult(*table, record.playerName, record.score);
+    }
+    resultsTableType = static_cast<uint8_t>(record.modeIndex);
+    record.gameOver = 0;
+    gameResumable = 0;
+    appState = kAppResults;
+    keyStateTable[kVkReturn] = 0;
+}
+
+// Bytes after the terminator are left as they were.
+void copyName(char* to, const char* from) {
+    size_t length = strnlen(from, kHighScoreNameSize - 1);
+    std::memcpy(to, from, length);
+    to[length] = '\0';
+}
+
+} // namespace
+
+void updateNameEntry(GameRecord& record) {
+    typeCharacter(record.playerName);
+    eraseCharacter(record.playerName);
+    recordResult(record);
+}
+
+void insertResult(HighScoreTable& table, const char* name, int32_t score) {
+    constexpr int last = kHighScoreRows - 1;
+    if (score <= table[last].score) {
+        return;
+    }
+    int p = last;
+    while (p > 0 && table[p - 1].score < score) {
+        --p;
+    }
+    for (int r = last - 1; r >= p; --r) {
+        copyName(table[r + 1].name, table[r].name);
+        table[r + 1].score = table[r].score;
+    }
+    copyName(table[p].name, name);
+    table[p].score = score;
+}

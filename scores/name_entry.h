@@ -1,0 +1,19 @@
+// Typing the player's name after a game and recording the result in the best-results table.
+#pragma once
+
+#include <cstdint>
+
+struct GameRecord;
+struct HighScoreTable;
+
+// Widest name in font pixels: what fits the name box at size 4.
+constexpr int32_t kMaxNameWidth = 72;
+
+// One step of the name entry: types the one held character key (small letters unless Shift is
+// held), Backspace removes the last character, Enter records the result in the table of the
+// record's game type and opens the results screen.
+void updateNameEntry(GameRecord& record);
+
+// Puts a result into a table when its score beats row 19's: below every row with an equal or
+// higher score, the old row 19 dropping out.
+void insertResult(HighScoreTable& table, const char* name, int32_t score);
