@@ -29,6 +29,8 @@ constexpr int kMinimisedWaitMs = 100;
 constexpr size_t kFontImageBytes = 8192;
 
 int frameCount = 0;
+// The hooks of the run in progress (never null while the loop runs).
+const LoopHooks* activeHooks = nullptr;
 
 void loadFont() {
     auto image = findResource(kResourceRcData, kFontResourceId);
@@ -42,7 +44,12 @@ void startUp() {
     if (!loadHighScores()) {
         resetHighScores();
     }
-    platformSrand(static_cast<uint32_t>(systemTimeMilliseconds()));
+    uint32_t seed = activeHooks->seed ? *activeHooks->seed
+                                      : static_cast<uint32_t>(systemTimeMilliseconds());
+    if (activeHooks->onSeed) {
+        activeHooks->onSeed(seed);
+    }
+    platformSrand(seed);
     clearKeyTables();
     buildMenuTree();
     buildGameData();
@@ -69,7 +76,11 @@ void runMainLoop(const LoopHooks& hooks) {
             hooks.beforeMessage(frameCount);
         }
         Message message;
-        if (pollMessage(message)) {
+        bool taken = hooks.takeMessage ? hooks.takeMessage(message) : pollMessage(message);
+        if (taken) {
+            if (hooks.onMessage) {
+                hooks.onMessage(message);
+            }
             if (message.kind == MessageKind::Close) {
                 quitRequested = 1;
                 break;
@@ -85,6 +96,9 @@ void runMainLoop(const LoopHooks& hooks) {
                 }
             }
         } else if (windowActive == 1) {
+            if (hooks.onIdleUpdate) {
+                hooks.onIdleUpdate();
+            }
             updateStep();
         } else {
             waitForMessage(kMinimisedWaitMs);
@@ -104,7 +118,10 @@ void shutDown() {
 } // namespace
 
 void updateStep() {
-    frameClock = processClockMs();
+    frameClock = activeHooks && activeHooks->readClock ? activeHooks->readClock() : processClockMs();
+    if (activeHooks && activeHooks->onClock) {
+        activeHooks->onClock(frameClock);
+    }
     switch (appState) {
     case kAppMenu: updateMenu(); break;
     case kAppGame: updateGame(); break;
@@ -125,9 +142,11 @@ void frameStep() {
 int framesDrawn() { return frameCount; }
 
 int runBrikavela(const LoopHooks& hooks) {
+    activeHooks = &hooks;
     startUp();
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
                            true)) {
+        activeHooks = nullptr;
         return 1;
     }
     loadMenuSound(moveSound, "menu1.wav");
@@ -135,5 +154,6 @@ int runBrikavela(const LoopHooks& hooks) {
     ScopedCloseSignals signals;
     runMainLoop(hooks);
     shutDown();
+    activeHooks = nullptr;
     return 0;
 }

@@ -1,8 +1,11 @@
 // Start-up, the main loop with its update and frame steps, the full-screen toggle and shutdown.
 #pragma once
 
+#include "platform/messages.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // What a test or a replay may do to a run of the real loop.
 struct LoopHooks {
@@ -13,6 +16,20 @@ struct LoopHooks {
     std::function<void(int framesDrawn)> afterFrame;
     // When positive, the loop ends through the normal shutdown after this many frames.
     int frameLimit = 0;
+
+    // Replay: when set, messages come from here instead of the platform (false = none waiting).
+    std::function<bool(Message&)> takeMessage;
+    // Replay: when set, the update step's clock readings come from here.
+    std::function<int32_t()> readClock;
+    // Replay: when set, seeds the random generator instead of the system time.
+    std::optional<uint32_t> seed;
+
+    // Recording: told the seed, every message taken, every clock reading of an update step, and
+    // every update step the idle branch runs, in the order they happen.
+    std::function<void(uint32_t)> onSeed;
+    std::function<void(const Message&)> onMessage;
+    std::function<void(int32_t)> onClock;
+    std::function<void()> onIdleUpdate;
 };
 
 // The whole program: start-up, the main loop and shutdown. Returns the exit status: 0 after a

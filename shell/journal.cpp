@@ -1,0 +1,178 @@
+#include "shell/journal.h"
+
+#include "game/game_record.h"
+#include "scores/high_scores.h"
+#include "shell/app_state.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kJournalHeader = "brikavela-journal 1";
+
+char kindLetter(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::KeyDown: return 'D';
+    case MessageKind::KeyUp: return 'U';
+    case MessageKind::Activate: return 'A';
+    case MessageKind::Paint: return 'P';
+    case MessageKind::Close: return 'C';
+    }
+    return '?';
+}
+
+bool kindOfLetter(char letter, MessageKind& kind) {
+    switch (letter) {
+    case 'D': kind = MessageKind::KeyDown; return true;
+    case 'U': kind = MessageKind::KeyUp; return true;
+    case 'A': kind = MessageKind::Activate; return true;
+    case 'P': kind = MessageKind::Paint; return true;
+    case 'C': kind = MessageKind::Close; return true;
+    default: return false;
+    }
+}
+
+// Where a replay stands in its journal.
+struct ReplayCursor {
+    const Journal* journal = nullptr;
+    size_t next = 0;
+
+    // The next event, when it is of this kind; skips nothing.
+    const JournalEvent* take(JournalEvent::Kind kind) {
+        if (next < journal->events.size() && journal->events[next].kind == kind) {
+            return &journal->events[next++];
+        }
+        return nullptr;
+    }
+};
+
+void describeTable(std::ostringstream& out, const char* label, const HighScoreTable& table) {
+    out << label << "\n";
+    for (const HighScoreEntry& entry : table.entries) {
+        out << "  " << entry.score << " " << entry.name << "\n";
+    }
+}
+
+} // namespace
+
+LoopHooks recordingHooks(Journal& journal) {
+    LoopHooks hooks;
+    hooks.onSeed = [&journal](uint32_t seed) { journal.seed = seed; };
+    hooks.onMessage = [&journal](const Message& m) {
+        journal.events.push_back({JournalEvent::TakeMessage, m, 0});
+    };
+    hooks.onClock = [&journal](int32_t clock) {
+        journal.events.push_back({JournalEvent::ReadClock, {}, clock});
+    };
+    hooks.onIdleUpdate = [&journal]() {
+        journal.events.push_back({JournalEvent::IdleUpdate, {}, 0});
+    };
+    return hooks;
+}
+
+LoopHooks replayHooks(const Journal& journal) {
+    auto cursor = std::make_shared<ReplayCursor>();
+    cursor->journal = &journal;
+    LoopHooks hooks;
+    hooks.seed = journal.seed;
+    hooks.takeMessage = [cursor](Message& out) {
+        if (const JournalEvent* e = cursor->take(JournalEvent::TakeMessage)) {
+            out = e->message;
+            return true;
+        }
+        if (cursor->take(JournalEvent::IdleUpdate) != nullptr) {
+            return false;
+        }
+        // Used up, or out of step with this build: end the run in order.
+        out = {MessageKind::Close, 0, false};
+        return true;
+    };
+    hooks.readClock = [cursor]() {
+        static int32_t last = 0;
+        if (const JournalEvent* e = cursor->take(JournalEvent::ReadClock)) {
+            last = e->clock;
+        }
+        return last;
+    };
+    return hooks;
+}
+
+bool writeJournal(const std::string& path, const Journal& journal) {
+    std::ofstream out(path);
+    out << kJournalHeader << "\nseed " << journal.seed << "\n";
+    for (const JournalEvent& e : journal.events) {
+        switch (e.kind) {
+        case JournalEvent::TakeMessage:
+            out << "M " << kindLetter(e.message.kind) << " " << int(e.message.key) << " "
+                << int(e.message.minimised) << "\n";
+            break;
+        case JournalEvent::ReadClock: out << "T " << e.clock << "\n"; break;
+        case JournalEvent::IdleUpdate: out << "I\n"; break;
+        }
+    }
+    return static_cast<bool>(out);
+}
+
+bool readJournal(const std::string& path, Journal& journal) {
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line) || line != kJournalHeader) {
+        return false;
+    }
+    std::string word;
+    if (!(in >> word >> journal.seed) || word != "seed") {
+        return false;
+    }
+    journal.events.clear();
+    while (in >> word) {
+        JournalEvent e;
+        if (word == "M") {
+            char letter = 0;
+            int key = 0;
+            int minimised = 0;
+            if (!(in >> letter >> key >> minimised) || !kindOfLetter(letter, e.message.kind) ||
+                key < 0 || key > 255) {
+                return false;
+            }
+            e.kind = JournalEvent::TakeMessage;
+            e.message.key = static_cast<uint8_t>(key);
+            e.message.minimised = minimised != 0;
+        } else if (word == "T") {
+            e.kind = JournalEvent::ReadClock;
+            if (!(in >> e.clock)) {
+                return false;
+            }
+        } else if (word == "I") {
+            e.kind = JournalEvent::IdleUpdate;
+        } else {
+            return false;
+        }
+        journal.events.push_back(e);
+    }
+    return true;
+}
+
+std::string describeFinalState() {
+    std::ostringstream out;
+    out << "appState " << int(appState) << "\n";
+    if (gameRecord != nullptr) {
+        const GameRecord& record = *gameRecord;
+        const LevelRecord& level = currentLevel(record);
+        out << "mode " << int(record.modeIndex) << " score " << record.score << " gameOver "
+            << int(record.gameOver) << " startTime " << record.startTime << "\n";
+        out << "board (top row first)\n";
+        for (int row = level.height; row >= 0; --row) {
+            out << "  ";
+            for (int column = 0; column < level.width; ++column) {
+                int v = record.board.cells[boardIndex(column, row)];
+                out << (v == 0 ? '.' : static_cast<char>('0' + v % 10));
+            }
+            out << "\n";
+        }
+    }
+    describeTable(out, "classic", classicHighScores);
+    describeTable(out, "colour", colourHighScores);
+    return out.str();
+}

@@ -1,0 +1,46 @@
+// Journals of play: every message the main loop takes with the clock, and the seed, recorded to a
+// file and replayed headless, so a run can be repeated exactly.
+#pragma once
+
+#include "platform/messages.h"
+#include "shell/main_loop.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One recorded happening of the loop, in order.
+struct JournalEvent {
+    enum Kind : uint8_t {
+        TakeMessage, // the loop took `message`
+        ReadClock,   // an update step read the clock: `clock`
+        IdleUpdate,  // the idle branch ran an update step
+    };
+    Kind kind = TakeMessage;
+    Message message;
+    int32_t clock = 0;
+};
+
+// A whole run: the seed of the random generator and what happened.
+struct Journal {
+    uint32_t seed = 0;
+    std::vector<JournalEvent> events;
+};
+
+// Hooks that record a run into journal.
+LoopHooks recordingHooks(Journal& journal);
+
+// Hooks that replay journal: its seed, its messages and clock readings in their order; once it is
+// used up, a close message ends the run through the normal shutdown. The journal must outlive the
+// run.
+LoopHooks replayHooks(const Journal& journal);
+
+// Writes a journal as text: a header line, "seed N", then one line per event. False on failure.
+bool writeJournal(const std::string& path, const Journal& journal);
+
+// Reads a journal written by writeJournal. False for a missing or malformed file.
+bool readJournal(const std::string& path, Journal& journal);
+
+// The state a replay ends in, as text: the screen, the board, score and times of the game record,
+// and both best-results tables; what replay tests compare.
+std::string describeFinalState();
