@@ -85,6 +85,8 @@ inline constexpr auto kPlus = toCp1251(u8"+");
 inline constexpr auto kHorizontalRunPrefix = toCp1251(u8" (Горизонтальное поле из ");
 inline constexpr auto kVerticalRunPrefix = toCp1251(u8" (Вертикальное поле из ");
 inline constexpr auto kRunSuffix = toCp1251(u8" кл.)");
+inline constexpr auto kManyRowsPrefix = toCp1251(u8" (");
+inline constexpr auto kManyRowsSuffix = toCp1251(u8" строк)");
 
 // Game screen.
 inline constexpr auto kScoreLabel = toCp1251(u8"Очки");
