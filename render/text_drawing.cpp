@@ -1,0 +1,72 @@
+// Drawing texts with the built-in font, as GL points or as colour-cycling bevelled squares.
+#include "render/text_drawing.h"
+
+#include "render/font.h"
+#include "render/primitives.h"
+#include "shell/app_state.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// Text components below this would be too dark on the black screens.
+constexpr uint8_t kDarkLimit = 60;
+
+// Calls draw(px, py, i, j, k) for every ink pixel of the text, the placement both text paths
+// share: even sizes shift by one unit so that their squares land on whole pixels.
+template <typename Draw>
+void forEachInkPixel(int32_t x, int32_t y, const char* text, int n, Draw draw) {
+    const int adj = (n - 1) % 2;
+    int32_t advance = 0;
+    for (int i = 0; text[i] != '\0'; ++i) {
+        const GlyphEntry& glyph = glyphTable.glyphs[static_cast<uint8_t>(text[i])];
+        for (int j = 0; j < glyph.width; ++j) {
+            for (int k = 0; k < kGlyphSide; ++k) {
+                if (glyph.pixels[j * kGlyphSide + k] != 0) {
+                    draw(x + adj + advance + j * n, y + adj + k * n, i, j, k);
+                }
+            }
+        }
+        advance += glyph.width * n;
+    }
+}
+
+bool drawable(const char* text, int8_t n) {
+    return text != nullptr && n >= 1;
+}
+
+} // namespace
+
+uint8_t lightComponent(uint8_t v) {
+    return v < kDarkLimit ? static_cast<uint8_t>(255 - v) : v;
+}
+
+Colour3 textBlockColour(int32_t t, int i, int j, int k) {
+    const auto red = static_cast<uint8_t>(t / 5 + 13 * i - 6 * j - 12 * k);
+    const auto green = static_cast<uint8_t>(t / 8 + 16 * i - 10 * j + 5 * k);
+    const auto blue = static_cast<uint8_t>(t / 13 + 18 * i + 3 * j + 6 * k);
+    return Colour3{lightComponent(red), lightComponent(green), lightComponent(blue)};
+}
+
+void drawTextPoints(int32_t x, int32_t y, const char* text, int8_t n) {
+    if (!drawable(text, n)) {
+        return;
+    }
+    glPointSize(n);
+    glBegin(GL_POINTS);
+    forEachInkPixel(x, y, text, n,
+                    [](int32_t px, int32_t py, int, int, int) { glVertex2i(px, py); });
+    glEnd();
+    glPointSize(1);
+}
+
+void drawTextBlocks(int32_t x, int32_t y, const char* text, int8_t n) {
+    if (!drawable(text, n)) {
+        return;
+    }
+    const int32_t t = frameClock;
+    const auto size = static_cast<int8_t>(n + 1);
+    forEachInkPixel(x, y, text, n, [t, size](int32_t px, int32_t py, int i, int j, int k) {
+        drawBevelSquare(px, py, size, textBlockColour(t, i, j, k));
+    });
+}

@@ -1,0 +1,341 @@
+// Developer tool: draws the built-in font and every interface text the way the game draws them and
+// saves the pages, one under the other, as a PNG for checking the glyph art by eye.
+//
+// Usage: SDL_VIDEODRIVER=offscreen render_font_sheet <sheet.png>
+#include "platform/display.h"
+#include "platform/resources.h"
+#include "render/font.h"
+#include "render/text_drawing.h"
+#include "resources/texts.h"
+#include "shell/app_state.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPageWidth = 640;
+constexpr int kPageHeight = 480;
+
+// Font pages: 128 codes each, 16 to a row, every glyph at size 2 over its cell and guides.
+constexpr int kCodesPerPage = 128;
+constexpr int kCodesPerRow = 16;
+constexpr int kGlyphScale = 2;
+constexpr int kCellPitchX = 38;
+constexpr int kCellPitchY = 56;
+constexpr int kCellLeft = 12;
+constexpr int kCellTop = 462;
+
+// Text pages: one text per line, at size 1 and at size 2.
+constexpr int kTextLeft = 4;
+constexpr int kTextMargin = 4;
+
+// Every interface text, in the order of resources/texts.h.
+const std::vector<const char*>& interfaceTexts() {
+    static const std::vector<const char*> all = {texts::kWindowTitle,
+                                                 texts::kErrorCaption,
+                                                 texts::kShutdownErrorCaption,
+                                                 texts::kFullScreenQuestionCaption,
+                                                 texts::kRegisterClassFailed,
+                                                 texts::kFullScreenQuestion,
+                                                 texts::kProgramWillClose,
+                                                 texts::kWindowCreationError,
+                                                 texts::kNoDeviceContext,
+                                                 texts::kNoPixelFormat,
+                                                 texts::kCantSetPixelFormat,
+                                                 texts::kNoRenderingContext,
+                                                 texts::kCantActivateContext,
+                                                 texts::kInitializationFailed,
+                                                 texts::kReleaseDcRcFailed,
+                                                 texts::kReleaseContextFailed,
+                                                 texts::kReleaseDeviceContextFailed,
+                                                 texts::kReleaseWindowFailed,
+                                                 texts::kUnregisterClassFailed,
+                                                 texts::kNewGame,
+                                                 texts::kOptions,
+                                                 texts::kBestResults,
+                                                 texts::kExit,
+                                                 texts::kClassicGame,
+                                                 texts::kColourGame,
+                                                 texts::kBack,
+                                                 texts::kYes,
+                                                 texts::kNo,
+                                                 texts::kChooseSection,
+                                                 texts::kReallyExit,
+                                                 texts::kTitleQuality,
+                                                 texts::kQualityFast,
+                                                 texts::kQualitySimpleBlur,
+                                                 texts::kQualityDoubleBlur,
+                                                 texts::kQuality3dBlur,
+                                                 texts::kTitleWaveSpeed,
+                                                 texts::kWaveOff,
+                                                 texts::kWaveSlow,
+                                                 texts::kWaveMedium,
+                                                 texts::kWaveFast,
+                                                 texts::kTitleRefresh,
+                                                 texts::kRefresh0HzColours,
+                                                 texts::kRefresh0Hz,
+                                                 texts::kRefresh5Hz,
+                                                 texts::kRefresh10Hz,
+                                                 texts::kRefresh25Hz,
+                                                 texts::kRefresh50Hz,
+                                                 texts::kRefresh100Hz,
+                                                 texts::kCreditLine,
+                                                 texts::kPortCreditLine,
+                                                 texts::kHelpReadCarefully,
+                                                 texts::kHelpYouWillControl,
+                                                 texts::kHelpWithArrowKeys,
+                                                 texts::kHelpRight,
+                                                 texts::kHelpLeft,
+                                                 texts::kHelpDown,
+                                                 texts::kHelpRotate,
+                                                 texts::kOneRow,
+                                                 texts::kTwoRows,
+                                                 texts::kThreeRows,
+                                                 texts::kFourRows,
+                                                 texts::kHorizontalRunPrefix,
+                                                 texts::kVerticalRunPrefix,
+                                                 texts::kRunSuffix,
+                                                 texts::kScoreLabel,
+                                                 texts::kTimeLabel,
+                                                 texts::kGameWord,
+                                                 texts::kOverWord,
+                                                 texts::kEnterYourName,
+                                                 texts::kBestResultsHeading,
+                                                 texts::kResultsHint,
+                                                 texts::kClassicTableCaption,
+                                                 texts::kColourTableCaption,
+                                                 texts::kDefaultName,
+                                                 texts::kTitleWord};
+    return all;
+}
+
+// The texts split at line breaks, which the font does not draw.
+std::vector<std::string> textLines() {
+    std::vector<std::string> lines;
+    for (const char* text : interfaceTexts()) {
+        std::string line;
+        for (const char* c = text; *c != '\0'; ++c) {
+            if (*c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += *c;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// ---- PNG writing: uncompressed ("stored") deflate blocks, so no compressor is needed.
+
+uint32_t crc32Of(const uint8_t* data, size_t size, uint32_t crc = 0xFFFFFFFFu) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    for (size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    }
+    return crc;
+}
+
+uint32_t adler32Of(const std::vector<uint8_t>& data) {
+    constexpr uint32_t kModulus = 65521;
+    uint32_t a = 1;
+    uint32_t b = 0;
+    for (uint8_t byte : data) {
+        a = (a + byte) % kModulus;
+        b = (b + a) % kModulus;
+    }
+    return (b << 16) | a;
+}
+
+void putBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
+    putBigEndian(out, static_cast<uint32_t>(body.size()));
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    putBigEndian(out, crc32Of(typed.data(), typed.size()) ^ 0xFFFFFFFFu);
+}
+
+std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
+    constexpr size_t kMaxStored = 65535;
+    std::vector<uint8_t> z = {0x78, 0x01};
+    size_t pos = 0;
+    do {
+        const size_t n = std::min(kMaxStored, raw.size() - pos);
+        const bool last = pos + n == raw.size();
+        z.push_back(last ? 1 : 0);
+        z.push_back(static_cast<uint8_t>(n));
+        z.push_back(static_cast<uint8_t>(n >> 8));
+        z.push_back(static_cast<uint8_t>(~n));
+        z.push_back(static_cast<uint8_t>(~n >> 8));
+        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
+        pos += n;
+    } while (pos < raw.size());
+    putBigEndian(z, adler32Of(raw));
+    return z;
+}
+
+// rgb holds rows top first.
+bool writePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb) {
+    std::vector<uint8_t> raw;
+    for (int row = 0; row < height; ++row) {
+        raw.push_back(0);
+        const auto start = rgb.begin() + static_cast<ptrdiff_t>(row) * width * 3;
+        raw.insert(raw.end(), start, start + width * 3);
+    }
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    putBigEndian(header, static_cast<uint32_t>(width));
+    putBigEndian(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", storedZlib(raw));
+    putChunk(png, "IEND", {});
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+// ---- drawing the pages
+
+void startPage() {
+    glClearColor(0.06f, 0.06f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void fillRect(int x0, int y0, int x1, int y1) {
+    glBegin(GL_QUADS);
+    glVertex2i(x0, y0);
+    glVertex2i(x1, y0);
+    glVertex2i(x1, y1);
+    glVertex2i(x0, y1);
+    glEnd();
+}
+
+// The cell of one glyph with its advance and the rows the letters stand on.
+void drawCellGuides(int x, int y, int width) {
+    const int side = kGlyphSide * kGlyphScale;
+    glColor3ub(30, 30, 48);
+    fillRect(x, y, x + side, y + side);
+    glColor3ub(0, 60, 110);
+    fillRect(x, y, x + width * kGlyphScale, y + side);
+    glColor3ub(90, 40, 40);
+    for (int rowFromTop : {4, 7, 13}) {
+        const int lineY = y + (kGlyphSide - rowFromTop) * kGlyphScale;
+        fillRect(x, lineY, x + side, lineY + 1);
+    }
+}
+
+void drawFontPage(int firstCode) {
+    startPage();
+    for (int n = 0; n < kCodesPerPage; ++n) {
+        const int code = firstCode + n;
+        const int x = kCellLeft + (n % kCodesPerRow) * kCellPitchX;
+        const int y = kCellTop - (n / kCodesPerRow + 1) * kCellPitchY;
+        drawCellGuides(x, y, glyphTable.glyphs[code].width);
+        const char glyph[2] = {static_cast<char>(code), '\0'};
+        glColor3ub(255, 255, 255);
+        drawTextPoints(x, y, glyph, kGlyphScale);
+        const std::string label = std::to_string(code);
+        glColor3ub(150, 150, 150);
+        drawTextPoints(x, y + kGlyphSide * kGlyphScale, label.c_str(), 1);
+    }
+}
+
+// Draws lines from index first on, as many as fit; returns the index after the last one drawn.
+size_t drawTextPage(const std::vector<std::string>& lines, size_t first, int size) {
+    startPage();
+    const int pitch = kGlyphSide * size;
+    int y = kPageHeight - kTextMargin - pitch;
+    size_t i = first;
+    for (; i < lines.size() && y >= kTextMargin; ++i, y -= pitch) {
+        if (size == 1) {
+            glColor3ub(255, 255, 255);
+            drawTextPoints(kTextLeft, y, lines[i].c_str(), 1);
+        } else {
+            drawTextBlocks(kTextLeft, y, lines[i].c_str(), static_cast<int8_t>(size));
+        }
+    }
+    return i;
+}
+
+// Appends the current frame to the sheet, top row first.
+void appendFrame(std::vector<uint8_t>& sheet) {
+    int width = 0;
+    int height = 0;
+    glFinish();
+    const std::vector<uint8_t> frame = readFrame(width, height);
+    for (int row = height - 1; row >= 0; --row) {
+        const auto start = frame.begin() + static_cast<ptrdiff_t>(row) * width * 3;
+        sheet.insert(sheet.end(), start, start + width * 3);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: SDL_VIDEODRIVER=offscreen render_font_sheet <sheet.png>\n");
+        return 2;
+    }
+    if (!unpackFontImage(findResource(kResourceRcData, kFontResourceId))) {
+        std::fprintf(stderr, "the font image is missing or not %d bytes\n", kFontImageSize);
+        return 1;
+    }
+    if (openWindow("font sheet", kPageWidth, kPageHeight, false) != OpenFailure::Ok) {
+        std::fprintf(stderr, "cannot open an OpenGL frame (try SDL_VIDEODRIVER=offscreen)\n");
+        return 1;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 641, 0, 481);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    frameClock = 0;
+
+    std::vector<uint8_t> sheet;
+    for (int first = 0; first < kGlyphCount; first += kCodesPerPage) {
+        drawFontPage(first);
+        appendFrame(sheet);
+    }
+    const std::vector<std::string> lines = textLines();
+    for (int size : {1, 2}) {
+        for (size_t next = 0; next < lines.size();) {
+            next = drawTextPage(lines, next, size);
+            appendFrame(sheet);
+        }
+    }
+    closeWindow();
+    const int pages = static_cast<int>(sheet.size() / (kPageWidth * 3 * kPageHeight));
+    if (!writePng(argv[1], kPageWidth, pages * kPageHeight, sheet)) {
+        std::fprintf(stderr, "%s: cannot write the sheet\n", argv[1]);
+        return 1;
+    }
+    std::printf("%s: %d pages of %dx%d\n", argv[1], pages, kPageWidth, kPageHeight);
+    return 0;
+}
