@@ -1,0 +1,89 @@
+// The one audio output of the process, shared by every sound device: buffers of PCM, each played
+// once from a position, mixed together on the audio thread.
+#pragma once
+
+#include <cstdint>
+
+// What a mixer call came to.
+enum class MixerStatus : uint8_t {
+    Ok,
+    NoDevice,    // no audio output could be opened (or it was lost)
+    BadFormat,   // a sample format or size the mixer does not take
+    OutOfMemory, // the samples could not be held
+    InvalidCall, // a missing handle or region, or a call at the wrong moment
+    BufferLost,  // the buffer lost its samples: restore it, then write them again
+};
+
+// The sample format of a buffer, as a WAV file describes it.
+struct MixerPcmFormat {
+    uint16_t formatTag = 0; // only 1 (PCM) is taken
+    uint16_t channels = 0;
+    uint32_t samplesPerSecond = 0;
+    uint16_t blockAlignment = 0;
+    uint16_t bitsPerSample = 0; // 8 (unsigned), 16 or 32 (signed, little-endian)
+};
+
+// A playback state as the buffer reports it.
+struct MixerBufferStatus {
+    bool playing = false;
+    bool lost = false;
+};
+
+// One user's hold on the shared output; the output closes when the last device is gone.
+struct MixerDevice;
+// One buffer of samples belonging to a device; it keeps its device alive until destroyed.
+struct MixerBuffer;
+
+// Opens (or joins) the shared output; device is null unless the result is Ok.
+MixerStatus openMixerDevice(MixerDevice*& device);
+
+// Gives up this hold on the output. Buffers still alive keep playing until they are destroyed.
+void closeMixerDevice(MixerDevice* device);
+
+// Asks for the output format. Taken while no buffer exists; the same format is always taken.
+MixerStatus setMixerOutputFormat(MixerDevice* device, uint16_t channels, uint32_t samplesPerSecond,
+                                 uint16_t bitsPerSample);
+
+// Makes a buffer of bytes bytes in format, filled with zero bytes and stopped at position 0.
+MixerStatus createMixerBuffer(MixerDevice* device, const MixerPcmFormat& format, uint32_t bytes,
+                              MixerBuffer*& buffer);
+
+// Stops and frees the buffer (null is ignored).
+void destroyMixerBuffer(MixerBuffer* buffer);
+
+// Gives the bytes from offset on for writing: region and regionBytes (at most bytes, clipped to
+// the end of the buffer). What is written sounds only after unlockMixerBuffer.
+MixerStatus lockMixerBuffer(MixerBuffer* buffer, uint32_t offset, uint32_t bytes, uint8_t*& region,
+                            uint32_t& regionBytes);
+
+// Takes back the region given by lockMixerBuffer and makes its bytes the ones that play.
+MixerStatus unlockMixerBuffer(MixerBuffer* buffer, uint8_t* region, uint32_t regionBytes);
+
+// Plays from the current position to the end, once.
+MixerStatus playMixerBuffer(MixerBuffer* buffer);
+
+// Stops playing; the position stays where it was.
+MixerStatus stopMixerBuffer(MixerBuffer* buffer);
+
+// Moves the play position to a byte offset (rounded down to a whole sample frame).
+MixerStatus setMixerBufferPosition(MixerBuffer* buffer, uint32_t byteOffset);
+
+// Whether the buffer is playing, and whether it has lost its samples.
+MixerStatus getMixerBufferStatus(MixerBuffer* buffer, MixerBufferStatus& status);
+
+// Gives a lost buffer its memory back; what it holds then is meaningless until written again.
+// BufferLost while that is not possible yet.
+MixerStatus restoreMixerBuffer(MixerBuffer* buffer);
+
+// Test seam: holds (true) or releases (false) the audio thread, so a test can mix by hand.
+void holdMixerOutputForTests(bool hold);
+
+// Test seam: mixes the next frames frames into out (interleaved, the output's channels, 32-bit
+// samples) exactly as the audio thread would; two channels of zeros when no output is open.
+void mixMixerOutputForTests(int32_t* out, int frames);
+
+// Test seam: the open output's format; false when none is open.
+bool mixerOutputFormatForTests(int& channels, int& samplesPerSecond, int& bitsPerSample);
+
+// Test seam: the buffer loses its samples now, and the next refusedRestores restores fail.
+void loseMixerBufferForTests(MixerBuffer* buffer, int refusedRestores);

@@ -1,0 +1,518 @@
+// The shared audio output over one SDL audio device, with buffers mixed on SDL's audio thread.
+#include "platform/mixer.h"
+
+#include "platform/sdl/sdl_check.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+struct MixerDevice {
+    int references = 1; // the owner's hold plus one per live buffer
+    bool closed = false;
+};
+
+struct MixerBuffer {
+    MixerDevice* device = nullptr;
+    MixerPcmFormat format;
+    std::vector<uint8_t> bytes; // the samples as written, in the buffer's own format
+    bool locked = false;
+    bool lost = false;
+    int refusedRestores = 0;
+    // Shared with the audio thread, changed only under the output lock:
+    std::vector<int32_t> frames; // bytes converted to the output format, interleaved
+    size_t frameCount = 0;
+    size_t playFrame = 0;
+    bool playing = false;
+};
+
+namespace {
+
+// Latency: a quarter of the mixing stays well under what a key press can notice.
+constexpr Uint16 kOutputSampleFrames = 512;
+constexpr uint16_t kDefaultChannels = 2;
+constexpr uint32_t kDefaultSamplesPerSecond = 44100;
+constexpr uint16_t kDefaultBitsPerSample = 32;
+constexpr uint16_t kMaxChannels = 8;
+constexpr uint32_t kMinSamplesPerSecond = 1000;
+constexpr uint32_t kMaxSamplesPerSecond = 384000;
+// A menu sound lasts a fraction of a second; far larger buffers are refused rather than letting a
+// size from a file decide how much memory the conversion takes.
+constexpr uint64_t kMaxConvertedBytes = 256ull << 20;
+// What a lost buffer holds until it is written again.
+constexpr uint8_t kLostMemoryByte = 0x55;
+
+struct Output {
+    SDL_AudioDeviceID id = 0;
+    uint16_t channels = 0;
+    uint32_t samplesPerSecond = 0;
+    uint16_t bitsPerSample = 0;
+    int devices = 0;                   // live MixerDevice objects
+    std::vector<MixerBuffer*> buffers; // read by the audio thread
+    std::vector<int32_t> scratch;      // mixing room for 8- and 16-bit output
+    bool held = false;
+};
+
+// Never destroyed: a sound released during static clean-up still finds the output's state.
+Output& output() {
+    static Output* shared = new Output;
+    return *shared;
+}
+
+// Keeps the audio thread out while the main thread changes what it reads.
+class OutputLock {
+  public:
+    OutputLock() : id_(output().id) {
+        if (id_ != 0) {
+            SDL_LockAudioDevice(id_);
+        }
+    }
+    ~OutputLock() {
+        if (id_ != 0) {
+            SDL_UnlockAudioDevice(id_);
+        }
+    }
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+
+  private:
+    SDL_AudioDeviceID id_;
+};
+
+int32_t saturate(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// Adds every playing buffer's next frames into out; buffers that reach their end stop.
+void mixPlayingBuffers(Output& o, int32_t* out, size_t frames) {
+    size_t samples = frames * o.channels;
+    std::fill(out, out + samples, 0);
+    for (MixerBuffer* buffer : o.buffers) {
+        if (!buffer->playing) {
+            continue;
+        }
+        size_t take = std::min(frames, buffer->frameCount - buffer->playFrame);
+        const int32_t* from = buffer->frames.data() + buffer->playFrame * o.channels;
+        for (size_t i = 0; i < take * o.channels; ++i) {
+            out[i] = saturate(static_cast<int64_t>(out[i]) + from[i]);
+        }
+        buffer->playFrame += take;
+        if (buffer->playFrame >= buffer->frameCount) {
+            buffer->playing = false;
+        }
+    }
+}
+
+size_t outputSampleBytes(const Output& o) {
+    return o.bitsPerSample / 8u;
+}
+
+// Turns 32-bit mixed samples into the output's own sample size.
+void narrowSamples(const int32_t* mixed, size_t samples, uint16_t bits, uint8_t* out) {
+    if (bits == 16) {
+        auto* to = reinterpret_cast<int16_t*>(out);
+        for (size_t i = 0; i < samples; ++i) {
+            to[i] = static_cast<int16_t>(mixed[i] >> 16);
+        }
+        return;
+    }
+    for (size_t i = 0; i < samples; ++i) {
+        out[i] = static_cast<uint8_t>((mixed[i] >> 24) + 128);
+    }
+}
+
+// SDL's audio thread, with the output lock held by SDL. Allocates nothing.
+void SDLCALL fillOutput(void*, Uint8* stream, int length) {
+    Output& o = output();
+    size_t frameBytes = o.channels * outputSampleBytes(o);
+    size_t frames = static_cast<size_t>(length) / frameBytes;
+    if (o.bitsPerSample == 32) {
+        mixPlayingBuffers(o, reinterpret_cast<int32_t*>(stream), frames);
+        return;
+    }
+    size_t room = o.scratch.size() / o.channels;
+    for (size_t done = 0; done < frames;) {
+        size_t step = std::min(room, frames - done);
+        mixPlayingBuffers(o, o.scratch.data(), step);
+        narrowSamples(o.scratch.data(), step * o.channels, o.bitsPerSample,
+                      stream + done * frameBytes);
+        done += step;
+    }
+}
+
+SDL_AudioFormat sdlSampleFormat(uint16_t bitsPerSample) {
+    switch (bitsPerSample) {
+    case 8:
+        return AUDIO_U8;
+    case 16:
+        return AUDIO_S16SYS;
+    default:
+        return AUDIO_S32SYS;
+    }
+}
+
+// Sample format of WAV data: unsigned bytes, or little-endian signed words.
+SDL_AudioFormat sdlWaveFormat(uint16_t bitsPerSample) {
+    switch (bitsPerSample) {
+    case 8:
+        return AUDIO_U8;
+    case 16:
+        return AUDIO_S16LSB;
+    default:
+        return AUDIO_S32LSB;
+    }
+}
+
+bool validOutputFormat(uint16_t channels, uint32_t samplesPerSecond, uint16_t bitsPerSample) {
+    return channels >= 1 && channels <= kMaxChannels && samplesPerSecond >= kMinSamplesPerSecond &&
+           samplesPerSecond <= kMaxSamplesPerSecond &&
+           (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32);
+}
+
+// Opens the SDL device in exactly this format (SDL converts for the hardware if it must).
+bool openOutputDevice(Output& o, uint16_t channels, uint32_t samplesPerSecond,
+                      uint16_t bitsPerSample) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = static_cast<int>(samplesPerSecond);
+    wanted.format = sdlSampleFormat(bitsPerSample);
+    wanted.channels = static_cast<Uint8>(channels);
+    wanted.samples = kOutputSampleFrames;
+    wanted.callback = fillOutput;
+    SDL_AudioSpec obtained{};
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (id == 0) {
+        std::fprintf(stderr, "brikavela: no sound: %s\n", SDL_GetError());
+        return false;
+    }
+    o.channels = channels;
+    o.samplesPerSecond = samplesPerSecond;
+    o.bitsPerSample = bitsPerSample;
+    o.scratch.assign(static_cast<size_t>(kOutputSampleFrames) * channels, 0);
+    o.id = id;
+    SDL_PauseAudioDevice(id, o.held ? 1 : 0);
+    return true;
+}
+
+void closeOutputDevice(Output& o) {
+    if (o.id != 0) {
+        SDL_CloseAudioDevice(o.id);
+        o.id = 0;
+    }
+}
+
+void releaseDeviceReference(MixerDevice* device) {
+    if (--device->references > 0) {
+        return;
+    }
+    delete device;
+    Output& o = output();
+    if (--o.devices == 0) {
+        closeOutputDevice(o);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool usable(const MixerDevice* device) {
+    return device != nullptr && !device->closed;
+}
+
+bool takenWaveFormat(const MixerPcmFormat& f) {
+    return f.formatTag == 1 && f.channels >= 1 && f.channels <= kMaxChannels &&
+           (f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 32) &&
+           f.blockAlignment == f.channels * (f.bitsPerSample / 8) &&
+           f.samplesPerSecond >= kMinSamplesPerSecond && f.samplesPerSecond <= kMaxSamplesPerSecond;
+}
+
+// Bytes the buffer's samples take once converted to the output format.
+uint64_t convertedBytes(const Output& o, const MixerPcmFormat& f, uint64_t bytes) {
+    uint64_t frames = bytes / f.blockAlignment;
+    uint64_t outFrames = frames * o.samplesPerSecond / f.samplesPerSecond + 1;
+    return outFrames * o.channels * sizeof(int32_t);
+}
+
+// Converts the buffer's bytes into 32-bit frames of the output format, built here on the calling
+// thread so that the audio thread never waits for an allocation.
+MixerStatus convertForOutput(const Output& o, const MixerBuffer& buffer,
+                             std::vector<int32_t>& frames) {
+    const MixerPcmFormat& f = buffer.format;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, sdlWaveFormat(f.bitsPerSample), static_cast<Uint8>(f.channels),
+                          static_cast<int>(f.samplesPerSecond), AUDIO_S32SYS,
+                          static_cast<Uint8>(o.channels),
+                          static_cast<int>(o.samplesPerSecond)) < 0) {
+        return MixerStatus::BadFormat;
+    }
+    size_t whole = buffer.bytes.size() / f.blockAlignment * f.blockAlignment;
+    std::vector<uint8_t> work(whole * static_cast<size_t>(cvt.len_mult) + sizeof(int32_t));
+    std::memcpy(work.data(), buffer.bytes.data(), whole);
+    size_t resultBytes = whole;
+    if (cvt.needed != 0 && whole != 0) {
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(whole);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            return MixerStatus::BadFormat;
+        }
+        resultBytes = static_cast<size_t>(cvt.len_cvt);
+    }
+    size_t outFrames = resultBytes / (sizeof(int32_t) * o.channels);
+    frames.assign(outFrames * o.channels, 0);
+    std::memcpy(frames.data(), work.data(), outFrames * o.channels * sizeof(int32_t));
+    return MixerStatus::Ok;
+}
+
+// Makes the buffer's bytes the ones that play.
+MixerStatus publishSamples(MixerBuffer& buffer) {
+    Output& o = output();
+    if (o.id == 0) {
+        return MixerStatus::NoDevice;
+    }
+    std::vector<int32_t> frames;
+    MixerStatus converted = convertForOutput(o, buffer, frames);
+    if (converted != MixerStatus::Ok) {
+        return converted;
+    }
+    OutputLock lock;
+    buffer.frames.swap(frames);
+    buffer.frameCount = buffer.frames.size() / o.channels;
+    buffer.playFrame = std::min(buffer.playFrame, buffer.frameCount);
+    return MixerStatus::Ok;
+}
+
+} // namespace
+
+MixerStatus openMixerDevice(MixerDevice*& device) {
+    device = nullptr;
+    Output& o = output();
+    if (o.devices == 0) {
+        if (!sdlOk(SDL_InitSubSystem(SDL_INIT_AUDIO), "SDL_InitSubSystem(audio)")) {
+            return MixerStatus::NoDevice;
+        }
+        if (!openOutputDevice(o, kDefaultChannels, kDefaultSamplesPerSecond,
+                              kDefaultBitsPerSample)) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return MixerStatus::NoDevice;
+        }
+    } else if (o.id == 0) {
+        return MixerStatus::NoDevice;
+    }
+    device = new MixerDevice;
+    ++o.devices;
+    return MixerStatus::Ok;
+}
+
+void closeMixerDevice(MixerDevice* device) {
+    if (!usable(device)) {
+        return;
+    }
+    device->closed = true;
+    releaseDeviceReference(device);
+}
+
+MixerStatus setMixerOutputFormat(MixerDevice* device, uint16_t channels, uint32_t samplesPerSecond,
+                                 uint16_t bitsPerSample) {
+    Output& o = output();
+    if (!usable(device)) {
+        return MixerStatus::InvalidCall;
+    }
+    if (o.id == 0) {
+        return MixerStatus::NoDevice;
+    }
+    if (!validOutputFormat(channels, samplesPerSecond, bitsPerSample)) {
+        return MixerStatus::BadFormat;
+    }
+    if (channels == o.channels && samplesPerSecond == o.samplesPerSecond &&
+        bitsPerSample == o.bitsPerSample) {
+        return MixerStatus::Ok;
+    }
+    if (!o.buffers.empty()) {
+        return MixerStatus::InvalidCall;
+    }
+    Output previous = o;
+    closeOutputDevice(o);
+    if (openOutputDevice(o, channels, samplesPerSecond, bitsPerSample)) {
+        return MixerStatus::Ok;
+    }
+    if (openOutputDevice(o, previous.channels, previous.samplesPerSecond, previous.bitsPerSample)) {
+        return MixerStatus::BadFormat;
+    }
+    return MixerStatus::NoDevice;
+}
+
+MixerStatus createMixerBuffer(MixerDevice* device, const MixerPcmFormat& format, uint32_t bytes,
+                              MixerBuffer*& buffer) {
+    buffer = nullptr;
+    Output& o = output();
+    if (!usable(device)) {
+        return MixerStatus::InvalidCall;
+    }
+    if (o.id == 0) {
+        return MixerStatus::NoDevice;
+    }
+    if (!takenWaveFormat(format) || bytes == 0 ||
+        convertedBytes(o, format, bytes) > kMaxConvertedBytes) {
+        return MixerStatus::BadFormat;
+    }
+    auto* made = new MixerBuffer;
+    made->device = device;
+    made->format = format;
+    made->bytes.assign(bytes, 0);
+    MixerStatus published = publishSamples(*made);
+    if (published != MixerStatus::Ok) {
+        delete made;
+        return published;
+    }
+    ++device->references;
+    {
+        OutputLock lock;
+        o.buffers.push_back(made);
+    }
+    buffer = made;
+    return MixerStatus::Ok;
+}
+
+void destroyMixerBuffer(MixerBuffer* buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    Output& o = output();
+    {
+        OutputLock lock;
+        o.buffers.erase(std::remove(o.buffers.begin(), o.buffers.end(), buffer), o.buffers.end());
+    }
+    MixerDevice* device = buffer->device;
+    delete buffer;
+    releaseDeviceReference(device);
+}
+
+MixerStatus lockMixerBuffer(MixerBuffer* buffer, uint32_t offset, uint32_t bytes, uint8_t*& region,
+                            uint32_t& regionBytes) {
+    region = nullptr;
+    regionBytes = 0;
+    if (buffer == nullptr || buffer->locked || offset >= buffer->bytes.size()) {
+        return MixerStatus::InvalidCall;
+    }
+    if (buffer->lost) {
+        return MixerStatus::BufferLost;
+    }
+    buffer->locked = true;
+    region = buffer->bytes.data() + offset;
+    regionBytes = static_cast<uint32_t>(
+        std::min<size_t>(bytes, buffer->bytes.size() - static_cast<size_t>(offset)));
+    return MixerStatus::Ok;
+}
+
+MixerStatus unlockMixerBuffer(MixerBuffer* buffer, uint8_t* region, uint32_t regionBytes) {
+    if (buffer == nullptr || !buffer->locked || region == nullptr ||
+        region < buffer->bytes.data() ||
+        regionBytes > buffer->bytes.size() - static_cast<size_t>(region - buffer->bytes.data())) {
+        return MixerStatus::InvalidCall;
+    }
+    buffer->locked = false;
+    return publishSamples(*buffer);
+}
+
+MixerStatus playMixerBuffer(MixerBuffer* buffer) {
+    if (buffer == nullptr) {
+        return MixerStatus::InvalidCall;
+    }
+    if (buffer->lost) {
+        return MixerStatus::BufferLost;
+    }
+    if (output().id == 0) {
+        return MixerStatus::NoDevice;
+    }
+    OutputLock lock;
+    buffer->playing = buffer->playFrame < buffer->frameCount;
+    return MixerStatus::Ok;
+}
+
+MixerStatus stopMixerBuffer(MixerBuffer* buffer) {
+    if (buffer == nullptr) {
+        return MixerStatus::InvalidCall;
+    }
+    OutputLock lock;
+    buffer->playing = false;
+    return MixerStatus::Ok;
+}
+
+MixerStatus setMixerBufferPosition(MixerBuffer* buffer, uint32_t byteOffset) {
+    if (buffer == nullptr) {
+        return MixerStatus::InvalidCall;
+    }
+    const MixerPcmFormat& f = buffer->format;
+    uint64_t sourceFrame = byteOffset / f.blockAlignment;
+    uint64_t frame = sourceFrame * output().samplesPerSecond / f.samplesPerSecond;
+    OutputLock lock;
+    buffer->playFrame = static_cast<size_t>(std::min<uint64_t>(frame, buffer->frameCount));
+    return MixerStatus::Ok;
+}
+
+MixerStatus getMixerBufferStatus(MixerBuffer* buffer, MixerBufferStatus& status) {
+    status = {};
+    if (buffer == nullptr) {
+        return MixerStatus::InvalidCall;
+    }
+    OutputLock lock;
+    status.playing = buffer->playing;
+    status.lost = buffer->lost;
+    return MixerStatus::Ok;
+}
+
+MixerStatus restoreMixerBuffer(MixerBuffer* buffer) {
+    if (buffer == nullptr) {
+        return MixerStatus::InvalidCall;
+    }
+    if (!buffer->lost) {
+        return MixerStatus::Ok;
+    }
+    if (buffer->refusedRestores > 0) {
+        --buffer->refusedRestores;
+        return MixerStatus::BufferLost;
+    }
+    buffer->lost = false;
+    return MixerStatus::Ok;
+}
+
+void holdMixerOutputForTests(bool hold) {
+    Output& o = output();
+    o.held = hold;
+    if (o.id != 0) {
+        SDL_PauseAudioDevice(o.id, hold ? 1 : 0);
+    }
+}
+
+void mixMixerOutputForTests(int32_t* out, int frames) {
+    Output& o = output();
+    if (o.id == 0) {
+        std::fill(out, out + static_cast<size_t>(frames) * kDefaultChannels, 0);
+        return;
+    }
+    OutputLock lock;
+    mixPlayingBuffers(o, out, static_cast<size_t>(frames));
+}
+
+bool mixerOutputFormatForTests(int& channels, int& samplesPerSecond, int& bitsPerSample) {
+    const Output& o = output();
+    if (o.id == 0) {
+        return false;
+    }
+    channels = o.channels;
+    samplesPerSecond = static_cast<int>(o.samplesPerSecond);
+    bitsPerSample = o.bitsPerSample;
+    return true;
+}
+
+void loseMixerBufferForTests(MixerBuffer* buffer, int refusedRestores) {
+    if (buffer == nullptr) {
+        return;
+    }
+    OutputLock lock;
+    buffer->lost = true;
+    buffer->playing = false;
+    buffer->refusedRestores = refusedRestores;
+    std::fill(buffer->bytes.begin(), buffer->bytes.end(), kLostMemoryByte);
+}
