@@ -1,0 +1,300 @@
+// Typing the name after a game and putting the result into its table.
+#include "scores/name_entry.h"
+
+#include "game/game_record.h"
+#include "menu/navigation.h"
+#include "platform/resources.h"
+#include "platform/virtual_keys.h"
+#include "render/font.h"
+#include "scores/high_scores.h"
+#include "shell/app_state.h"
+#include "shell/key_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A finished game waiting for its name, with the real font and empty key tables.
+class NameEntryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static bool fontLoaded = unpackFontImage(findResource(kResourceRcData, kFontResourceId));
+        ASSERT_TRUE(fontLoaded) << "the font resource is missing";
+        record = std::make_unique<GameRecord>();
+        record->gameOver = 1;
+        record->modeIndex = kClassicMode;
+        record->score = 0;
+        gameResumable = 1;
+        appState = kAppGame;
+        resultsTableType = 0;
+        clearKeyTables();
+        resetHighScores();
+    }
+    void TearDown() override { clearKeyTables(); }
+
+    // Holds the keys down (as their key-down messages would), then runs one step.
+    void step(std::initializer_list<uint8_t> held = {}) {
+        for (uint8_t key : held) {
+            heldKeyTable[key] = 1;
+        }
+        updateNameEntry(*record);
+    }
+    // Types each key alone: down, one step, up.
+    void typeKeys(const std::vector<uint8_t>& keys) {
+        for (uint8_t key : keys) {
+            step({key});
+            heldKeyTable[key] = 0;
+        }
+    }
+    std::string name() const { return record->playerName; }
+
+    std::unique_ptr<GameRecord> record;
+};
+
+TEST_F(NameEntryTest, LettersAreSmallUnlessShiftIsHeld) {
+    step({kVkA});
+    EXPECT_EQ(heldKeyTable[kVkA], 0) << "the typed key is consumed";
+    step({'B', kVkShift});
+    EXPECT_EQ(name(), "aB");
+    EXPECT_EQ(heldKeyTable['B'], 0);
+    EXPECT_EQ(heldKeyTable[kVkShift], 1) << "Shift stays held";
+}
+
+TEST_F(NameEntryTest, EachTypingKeyGivesItsCharacter) {
+    struct Case {
+        uint8_t key;
+        bool shift;
+        char typed;
+    };
+    const Case cases[] = {
+        {kVkA, false, 'a'},     {kVkZ, false, 'z'},    {kVkZ, true, 'Z'},  {'M', true, 'M'},
+        {'7', false, '7'},      {'7', true, '7'},      {kVk0, false, '0'}, {kVk9, true, '9'},
+        {kVkSpace, false, ' '}, {kVkSpace, true, ' '},
+    };
+    for (const Case& c : cases) {
+        record->playerName[0] = '\0';
+        clearKeyTables();
+        heldKeyTable[kVkShift] = c.shift ? 1 : 0;
+        step({c.key});
+        EXPECT_EQ(name(), std::string(1, c.typed)) << int(c.key) << " shift " << c.shift;
+    }
+}
+
+TEST_F(NameEntryTest, OtherKeysTypeNothing) {
+    // Punctuation, keypad digits, the Cyrillic-layout keys and the arrows are not typed.
+    for (uint8_t key : {uint8_t(186), uint8_t(188), uint8_t(96), uint8_t(105), kVkLeft, kVkShift,
+                        uint8_t(91), uint8_t(64), uint8_t(58)}) {
+        clearKeyTables();
+        step({key});
+        EXPECT_EQ(name(), "") << int(key);
+        EXPECT_EQ(heldKeyTable[key], 1) << int(key);
+    }
+    // Held beside one typing key, they do not count as a second one.
+    step({kVkA});
+    EXPECT_EQ(name(), "a");
+}
+
+TEST_F(NameEntryTest, TwoHeldKeysWaitUntilOneIsReleased) {
+    step({kVkA, 'B'});
+    EXPECT_EQ(name(), "");
+    EXPECT_EQ(heldKeyTable[kVkA], 1);
+    EXPECT_EQ(heldKeyTable['B'], 1);
+    step({'5'});
+    EXPECT_EQ(name(), "");
+    heldKeyTable[kVkA] = 0;
+    heldKeyTable['5'] = 0;
+    step();
+    EXPECT_EQ(name(), "b");
+}
+
+TEST_F(NameEntryTest, AHeldKeyRepeatsOncePerKeyDown) {
+    step({'X'});
+    step(); // no new key-down message: nothing more
+    step({'X'});
+    EXPECT_EQ(name(), "xx");
+}
+
+TEST_F(NameEntryTest, TheEleventhDigitIsRefused) {
+    typeKeys({'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'});
+    ASSERT_EQ(name(), "1234567890");
+    EXPECT_EQ(textWidth(record->playerName), 70);
+    step({'1'});
+    EXPECT_EQ(name(), "1234567890");
+    EXPECT_EQ(heldKeyTable['1'], 0) << "the refused key is still consumed";
+}
+
+TEST_F(NameEntryTest, TheWidthLimitAllowsExactly72) {
+    for (int i = 0; i < 10; ++i) {
+        step({'W', kVkShift});
+    }
+    EXPECT_EQ(name(), "WWWWWW");
+    EXPECT_EQ(textWidth(record->playerName), 72);
+}
+
+TEST_F(NameEntryTest, ANameNeverOutgrowsItsFieldWhateverTheFont) {
+    GlyphTable saved = glyphTable;
+    glyphTable = GlyphTable{}; // every width 0: the width limit never bites
+    for (int i = 0; i < 400; ++i) {
+        step({'Q'});
+    }
+    glyphTable = saved;
+    EXPECT_EQ(std::strlen(record->playerName), 255u);
+}
+
+TEST_F(NameEntryTest, BackspaceRemovesTheLastCharacter) {
+    typeKeys({kVkA, 'B'});
+    keyStateTable[kVkBack] = 1;
+    step();
+    EXPECT_EQ(name(), "a");
+    EXPECT_EQ(keyStateTable[kVkBack], 0);
+}
+
+TEST_F(NameEntryTest, BackspaceOnAnEmptyNameStaysPending) {
+    keyStateTable[kVkBack] = 1;
+    step();
+    EXPECT_EQ(name(), "");
+    EXPECT_EQ(keyStateTable[kVkBack], 1);
+    // The pending press takes the next character typed.
+    step({'K'});
+    EXPECT_EQ(name(), "");
+    EXPECT_EQ(keyStateTable[kVkBack], 0);
+}
+
+TEST_F(NameEntryTest, EnterRecordsTheResultAndOpensItsTable) {
+    record->modeIndex = kColourMode;
+    record->score = 555;
+    typeKeys({'E', 'V', 'A'});
+    keyStateTable[kVkReturn] = 1;
+    step();
+    EXPECT_STREQ(colourHighScores[0].name, "eva");
+    EXPECT_EQ(colourHighScores[0].score, 555);
+    EXPECT_EQ(classicHighScores[0].score, 20) << "the other table is untouched";
+    EXPECT_EQ(resultsTableType, 1);
+    EXPECT_EQ(record->gameOver, 0);
+    EXPECT_EQ(gameResumable, 0);
+    EXPECT_EQ(appState, kAppResults);
+    EXPECT_EQ(keyStateTable[kVkReturn], 0);
+}
+
+TEST_F(NameEntryTest, EnterWithAnEmptyNameRecordsAnEmptyName) {
+    record->score = 15;
+    keyStateTable[kVkReturn] = 1;
+    step();
+    // 15 goes below the default 15 in row 5.
+    EXPECT_STREQ(classicHighScores[6].name, "");
+    EXPECT_EQ(classicHighScores[6].score, 15);
+    EXPECT_EQ(classicHighScores[5].score, 15);
+    EXPECT_STREQ(classicHighScores[5].name, "Anonymous");
+}
+
+TEST_F(NameEntryTest, TypingAndEnterInOneStepRecordTheCharacter) {
+    record->score = 100;
+    keyStateTable[kVkReturn] = 1;
+    step({'Q', kVkShift});
+    EXPECT_STREQ(classicHighScores[0].name, "Q");
+    EXPECT_EQ(appState, kAppResults);
+}
+
+TEST_F(NameEntryTest, AScoreEqualToTheLastRowStillShowsTheTable) {
+    record->modeIndex = kColourMode;
+    record->score = 10; // the colour table's row 19
+    typeKeys({'Z'});
+    keyStateTable[kVkReturn] = 1;
+    step();
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        EXPECT_STREQ(colourHighScores[row].name, "Anonymous") << row;
+        EXPECT_EQ(colourHighScores[row].score, 200 - 10 * row) << row;
+    }
+    EXPECT_EQ(resultsTableType, 1);
+    EXPECT_EQ(appState, kAppResults);
+    EXPECT_EQ(gameResumable, 0);
+}
+
+// Scores of a table, best first.
+std::vector<int32_t> scoresOf(const HighScoreTable& table) {
+    std::vector<int32_t> scores;
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        scores.push_back(table[row].score);
+    }
+    return scores;
+}
+
+// A table with these scores, row r named "r<r>".
+HighScoreTable tableWith(const std::vector<int32_t>& scores) {
+    HighScoreTable table{};
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        std::snprintf(table[row].name, kHighScoreNameSize, "r%d", row);
+        table[row].score = scores[row];
+    }
+    return table;
+}
+
+std::vector<int32_t> descendingFrom(std::vector<int32_t> top, int32_t next) {
+    while (top.size() < kHighScoreRows) {
+        top.push_back(next--);
+    }
+    return top;
+}
+
+TEST(InsertResult, PlacesResultsBelowEqualScores) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> before;
+        int32_t score;
+        int row; // -1: not recorded
+    };
+    const std::vector<int32_t> fifty = descendingFrom({50, 40, 40, 30}, 29);
+    const std::vector<int32_t> flat(kHighScoreRows, 7);
+    const Case cases[] = {
+        {"below the two 40s", fifty, 40, 3},
+        {"a new best", fifty, 51, 0},
+        {"just above row 19", fifty, fifty[19] + 1, 19},
+        {"equal to row 19", fifty, fifty[19], -1},
+        {"below row 19", fifty, fifty[19] - 5, -1},
+        {"a flat table, equal", flat, 7, -1},
+        {"a flat table, above", flat, 8, 0},
+        {"negative scores", descendingFrom({}, -1), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HighScoreTable table = tableWith(c.before);
+        insertResult(table, "new", c.score);
+        std::vector<int32_t> expected = c.before;
+        if (c.row >= 0) {
+            expected.insert(expected.begin() + c.row, c.score);
+            expected.pop_back();
+        }
+        EXPECT_EQ(scoresOf(table), expected);
+        for (int row = 0; row < kHighScoreRows; ++row) {
+            std::string expectedName =
+                row == c.row ? "new"
+                             : "r" + std::to_string(c.row >= 0 && row > c.row ? row - 1 : row);
+            EXPECT_EQ(std::string(table[row].name), expectedName) << row;
+        }
+    }
+}
+
+TEST(InsertResult, ANewBestDropsTheOldLastRow) {
+    resetHighScores();
+    insertResult(classicHighScores, "top", 1000);
+    EXPECT_STREQ(classicHighScores[0].name, "top");
+    EXPECT_EQ(classicHighScores[0].score, 1000);
+    EXPECT_EQ(classicHighScores[1].score, 20);
+    EXPECT_EQ(classicHighScores[19].score, 2) << "the old row 19 (score 1) is gone";
+}
+
+TEST(InsertResult, ANameLongerThanTheFieldIsCut) {
+    HighScoreTable table = tableWith(descendingFrom({}, 100));
+    std::string longName(400, 'n');
+    insertResult(table, longName.c_str(), 500);
+    EXPECT_EQ(std::strlen(table[0].name), 255u);
+    EXPECT_STREQ(table[1].name, "r0");
+}
+
+} // namespace
