@@ -169,8 +169,14 @@ void encodeHighScores(uint8_t* out) {
 }
 
 bool loadHighScores(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Not blocking on open keeps a pipe or device put in the file's place from hanging start-up.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
         return false;
     }
     uint8_t bytes[kResultsFileSize];

@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -148,6 +149,17 @@ TEST_F(ResultsFileTest, MissingFileReportsFalseAndLeavesTheTables) {
     classicHighScores[0].score = 4321;
     Snapshot before = snapshot();
     EXPECT_FALSE(loadHighScores(file.c_str()));
+    EXPECT_TRUE(sameTables(before));
+}
+
+TEST_F(ResultsFileTest, SomethingOtherThanAFileCannotBeOpened) {
+    classicHighScores[0].score = 4321;
+    Snapshot before = snapshot();
+    std::filesystem::create_directory(file);
+    EXPECT_FALSE(loadHighScores(file.c_str()));
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_FALSE(loadHighScores(file.c_str())) << "a pipe without a writer must not block";
     EXPECT_TRUE(sameTables(before));
 }
 
