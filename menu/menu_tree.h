@@ -22,16 +22,16 @@ struct MenuItem {
     const char* header = nullptr; // drawn above this entry's submenu while it is open; "" = none
     int8_t action = 0;            // action code, used when there is no submenu
     const char* caption = nullptr;
-    int8_t value = 0;             // index of the current option (value entries)
-    int8_t optionCount = 0;       // 0 for plain entries
+    int8_t value = 0;       // index of the current option (value entries)
+    int8_t optionCount = 0; // 0 for plain entries
     const char* options[kMaxMenuOptions] = {};
-    MenuList* submenu = nullptr;  // owned; opened by Enter
+    MenuList* submenu = nullptr; // owned; opened by Enter
 };
 
 // One level of the tree.
 struct MenuList {
-    MenuItem* items = nullptr;    // owned array of itemCount entries, top to bottom
-    int8_t rememberedIndex = 0;   // selection given to the level each time it opens
+    MenuItem* items = nullptr;  // owned array of itemCount entries, top to bottom
+    int8_t rememberedIndex = 0; // selection given to the level each time it opens
     int8_t itemCount = 0;
 };
 
