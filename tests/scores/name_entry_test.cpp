@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -225,11 +226,18 @@ std::vector<int32_t> scoresOf(const HighScoreTable& table) {
     return scores;
 }
 
+// The name tableWith gives row r.
+std::string rowName(int r) {
+    char name[16];
+    std::snprintf(name, sizeof name, "r%d", r);
+    return name;
+}
+
 // A table with these scores, row r named "r<r>".
 HighScoreTable tableWith(const std::vector<int32_t>& scores) {
     HighScoreTable table{};
     for (int row = 0; row < kHighScoreRows; ++row) {
-        std::snprintf(table[row].name, kHighScoreNameSize, "r%d", row);
+        std::snprintf(table[row].name, kHighScoreNameSize, "%s", rowName(row).c_str());
         table[row].score = scores[row];
     }
     return table;
@@ -272,10 +280,8 @@ TEST(InsertResult, PlacesResultsBelowEqualScores) {
         }
         EXPECT_EQ(scoresOf(table), expected);
         for (int row = 0; row < kHighScoreRows; ++row) {
-            std::string expectedName =
-                row == c.row ? "new"
-                             : "r" + std::to_string(c.row >= 0 && row > c.row ? row - 1 : row);
-            EXPECT_EQ(std::string(table[row].name), expectedName) << row;
+            int from = c.row >= 0 && row > c.row ? row - 1 : row;
+            EXPECT_EQ(std::string(table[row].name), row == c.row ? "new" : rowName(from)) << row;
         }
     }
 }
