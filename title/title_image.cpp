@@ -1,6 +1,7 @@
 #include "title/title_image.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 TitleImage titleImage;
@@ -30,8 +31,25 @@ bool pixelsCoverImage(const TitleImage& image) {
            image.pixels.size() >= static_cast<size_t>(image.width) * image.height * kChannels;
 }
 
-// Low 8 bits of the sum of the eight neighbours of (x, y), channel by channel, over divisor.
-Colour3 neighbourQuotient(const TitleImage& image, int32_t x, int32_t y, int32_t divisor) {
+// Largest sum of eight neighbours in one channel.
+constexpr int32_t kMaxNeighbourSum = 8 * 255;
+
+// Low 8 bits of sum / divisor for every possible neighbour sum. A sum of 1024 or more over 4
+// wraps instead of saturating: that is the look of the in-place filter. Looking the quotient
+// up spares three divisions per target.
+using QuotientTable = std::array<uint8_t, kMaxNeighbourSum + 1>;
+
+QuotientTable makeQuotientTable(int32_t divisor) {
+    QuotientTable table{};
+    for (int32_t sum = 0; sum <= kMaxNeighbourSum; ++sum) {
+        table[sum] = static_cast<uint8_t>(sum / divisor);
+    }
+    return table;
+}
+
+// The filtered value of (x, y): its eight neighbours summed per channel, through the table.
+[[gnu::always_inline]] inline Colour3 neighbourQuotient(const TitleImage& image, int32_t x,
+                                                        int32_t y, const QuotientTable& quotient) {
     int32_t red = 0;
     int32_t green = 0;
     int32_t blue = 0;
@@ -49,9 +67,7 @@ Colour3 neighbourQuotient(const TitleImage& image, int32_t x, int32_t y, int32_t
     add(x + 1, y + 1);
     add(x - 1, y - 1);
     add(x + 1, y - 1);
-    // A sum of 1024 or more over 4 wraps instead of saturating: that is the filter's look.
-    return {static_cast<uint8_t>(red / divisor), static_cast<uint8_t>(green / divisor),
-            static_cast<uint8_t>(blue / divisor)};
+    return {quotient[red], quotient[green], quotient[blue]};
 }
 
 // Visits every pixel inside the one-pixel frame, column by column, each column upward.
@@ -110,9 +126,10 @@ void blurBuffered(TitleImage& image, int8_t divisor) {
         !pixelsCoverImage(workImage)) {
         return;
     }
+    const QuotientTable quotient = makeQuotientTable(divisor);
     clearImage(workImage);
     forEachFilterTarget(image, [&](int32_t x, int32_t y) {
-        setPixel(workImage, x, y, neighbourQuotient(image, x, y, divisor));
+        setPixel(workImage, x, y, neighbourQuotient(image, x, y, quotient));
     });
     std::copy(workImage.pixels.begin(), workImage.pixels.end(), image.pixels.begin());
 }
@@ -121,7 +138,8 @@ void blurInPlace(TitleImage& image, int8_t divisor) {
     if (divisor < 1 || !pixelsCoverImage(image)) {
         return;
     }
+    const QuotientTable quotient = makeQuotientTable(divisor);
     forEachFilterTarget(image, [&](int32_t x, int32_t y) {
-        setPixel(image, x, y, neighbourQuotient(image, x, y, divisor));
+        setPixel(image, x, y, neighbourQuotient(image, x, y, quotient));
     });
 }
