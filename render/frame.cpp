@@ -1,0 +1,51 @@
+// One complete frame: the screen of the current appState, presented on the display.
+#include "render/frame.h"
+
+#include "game/game_record.h"
+#include "platform/display.h"
+#include "render/game_over_screen.h"
+#include "render/game_screen.h"
+#include "render/menu_screen.h"
+#include "render/results_screen.h"
+#include "shell/app_state.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+void drawGameFrame() {
+    // The title leaves texturing off, but a game frame must not depend on that.
+    glDisable(GL_TEXTURE_2D);
+    if (gameRecord == nullptr) {
+        return;
+    }
+    GameRecord& record = playerRecord(kOnlyPlayer);
+    drawGameScreen(record);
+    if (record.gameOver != 0) {
+        drawGameOver(record);
+    }
+}
+
+} // namespace
+
+void drawCurrentScreen() {
+    switch (appState) {
+    case kAppMenu:
+        drawMenuScreen();
+        break;
+    case kAppGame:
+        drawGameFrame();
+        break;
+    case kAppResults:
+        drawResultsScreen();
+        break;
+    default:
+        break;
+    }
+}
+
+void renderFrame() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawCurrentScreen();
+    presentFrame();
+}

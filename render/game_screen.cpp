@@ -1,0 +1,230 @@
+// The game screen: the well with its walls, the locked and falling cells with their edge marks,
+// the next piece, the score and time, and the column of fading score messages.
+#include "render/game_screen.h"
+
+#include "game/game_record.h"
+#include "game/score_messages.h"
+#include "render/font.h"
+#include "render/primitives.h"
+#include "render/text_drawing.h"
+#include "resources/texts.h"
+#include "shell/app_state.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+// The grid is laid out in the part of the screen right of the score column.
+constexpr int32_t kGridAreaLeft = 140;
+constexpr int32_t kGridAreaWidth = 500;
+constexpr int32_t kScreenHeight = 480;
+// Walls on the left and right of the well.
+constexpr int kSideWalls = 2;
+// The bottom wall and the rows above the well.
+constexpr int kExtraRows = 1 + kRowsAboveWell;
+
+// Texts of the score column: labels from the left edge, values ending at kValueRight.
+constexpr int32_t kLabelX = 1;
+constexpr int32_t kValueRight = 140;
+constexpr int32_t kScoreLabelDrop = 15;
+constexpr int32_t kScoreValueDrop = 30;
+constexpr int32_t kTimeLabelDrop = 45;
+constexpr int32_t kTimeValueDrop = 60;
+constexpr int32_t kMessagesDrop = 90;
+constexpr int32_t kMessageX = 1;
+
+constexpr int32_t kMsPerSecond = 1000;
+constexpr int32_t kSixty = 60;
+constexpr int32_t kTwoDigits = 10;
+
+// Edge marks: short red strokes across each joined side of a cell.
+// Each stroke runs five pixels inward from just inside a side of the cell; the right-hand
+// stroke sits one pixel further in than the left-hand one.
+constexpr float kEdgeMarkWidth = 3.0f;
+constexpr int kMarkNear = 2;
+constexpr int kMarkFar = 7;
+constexpr int kRightMarkNear = 3;
+constexpr int kRightMarkFar = 8;
+
+void setColour(Colour3 c) {
+    glColor3ub(c.red, c.green, c.blue);
+}
+
+// Cell values beyond the palette cannot come from the game; they read as its last entry
+// instead of past its end.
+Colour3 paletteColour(uint8_t value) {
+    return cellPalette[std::min<int>(value, kMaxCellColour)];
+}
+
+bool isWall(int j, int i, int cols, int rows) {
+    return (i == 0 || j == 0 || j == cols + 1) && i <= rows;
+}
+
+bool inPieceGrid(int d) {
+    return d >= 0 && d < kPieceGridSide;
+}
+
+void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    glVertex2i(x0, y0);
+    glVertex2i(x1, y1);
+}
+
+// The red strokes of the edge flags of one board cell, drawn over its square at (x, y).
+void drawEdgeMarks(const EdgeFlags& flags, int32_t x, int32_t y, int32_t size) {
+    if (flags.sides[kEdgeLeft] == 0 && flags.sides[kEdgeRight] == 0 &&
+        flags.sides[kEdgeAbove] == 0 && flags.sides[kEdgeBelow] == 0) {
+        return;
+    }
+    const int32_t h = (size - size % 2) / 2;
+    setColour(kEdgeMarkColour);
+    glLineWidth(kEdgeMarkWidth);
+    glBegin(GL_LINES);
+    if (flags.sides[kEdgeLeft] != 0) {
+        drawLine(x + kMarkNear, y + h, x + kMarkFar, y + h);
+    }
+    if (flags.sides[kEdgeRight] != 0) {
+        drawLine(x + size - kRightMarkNear, y + h, x + size - kRightMarkFar, y + h);
+    }
+    if (flags.sides[kEdgeAbove] != 0) {
+        drawLine(x + h, y + size - kMarkNear, x + h, y + size - kMarkFar);
+    }
+    if (flags.sides[kEdgeBelow] != 0) {
+        drawLine(x + h, y + kMarkNear, x + h, y + kMarkFar);
+    }
+    glEnd();
+    glLineWidth(1.0f);
+}
+
+// Every position of the grid, column by column and each column bottom to top, with the edge
+// marks of its board cell right after its square.
+void drawWell(const GameRecord& record) {
+    const LevelRecord& level = currentLevel(record);
+    const int32_t size = record.cellSize;
+    for (int j = 0; j <= level.width + 1; ++j) {
+        for (int i = 0; i <= level.height + kRowsAboveWell; ++i) {
+            const int32_t x = record.wellOriginX + size * j;
+            const int32_t y = record.wellOriginY + size * i;
+            drawBevelSquare(x, y, record.cellSize, gridCellColour(record, j, i));
+            if (j >= 1 && i >= 1) {
+                drawEdgeMarks(record.edges[boardIndex(j - 1, i - 1)], x, y, size);
+            }
+        }
+    }
+}
+
+// The next piece at the left edge of the screen, its lower edge level with the top of the walls.
+void drawPreview(const GameRecord& record) {
+    const LevelRecord& level = currentLevel(record);
+    if (level.showNext != 1) {
+        return;
+    }
+    const int32_t size = record.cellSize;
+    for (int j = 0; j < kPieceGridSide; ++j) {
+        for (int i = 0; i < kPieceGridSide; ++i) {
+            const uint8_t value = record.next.cells[gridIndex(j, i)];
+            const Colour3 colour = value != 0 ? paletteColour(value) : kAboveWellColour;
+            drawBevelSquare(size * j, record.wellOriginY + size * (level.height + 1 + i),
+                            record.cellSize, colour);
+        }
+    }
+}
+
+void drawRightAligned(int32_t right, int32_t y, const char* text) {
+    drawTextPoints(right - textWidth(text), y, text, 1);
+}
+
+void drawScoreAndTime(const GameRecord& record, int32_t top) {
+    setColour(kGameTextColour);
+    drawTextPoints(kLabelX, top - kScoreLabelDrop, texts::kScoreLabel, 1);
+    drawRightAligned(kValueRight, top - kScoreValueDrop, intToText(record.score).c_str());
+    drawTextPoints(kLabelX, top - kTimeLabelDrop, texts::kTimeLabel, 1);
+    const std::string time = formatPlayTime(shownPlayTime(record, frameClock));
+    drawRightAligned(kValueRight, top - kTimeValueDrop, time.c_str());
+}
+
+void appendTwoDigits(std::string& out, int32_t value) {
+    out += value < kTwoDigits ? ":0" : ":";
+    out += intToText(value);
+}
+
+} // namespace
+
+void placeWell(GameRecord& record) {
+    const LevelRecord& level = currentLevel(record);
+    const int cols = level.width;
+    const int rows = level.height;
+    record.cellSizeByRows = static_cast<int8_t>(kScreenHeight / (rows + kExtraRows));
+    record.cellSize = static_cast<int8_t>(kGridAreaWidth / (cols + kSideWalls));
+    if (record.cellSizeByRows < record.cellSize) {
+        record.cellSize = record.cellSizeByRows;
+    }
+    record.wellOriginX =
+        (kGridAreaWidth - record.cellSize * (cols + kSideWalls)) / 2 + kGridAreaLeft;
+    record.wellOriginY = (kScreenHeight - record.cellSize * (rows + kExtraRows)) / 2;
+}
+
+int32_t wallTop(const GameRecord& record) {
+    return record.wellOriginY + record.cellSize * (currentLevel(record).height + 1);
+}
+
+Colour3 gridCellColour(const GameRecord& record, int j, int i) {
+    const LevelRecord& level = currentLevel(record);
+    const int cols = level.width;
+    const int rows = level.height;
+    if (isWall(j, i, cols, rows)) {
+        return kWallColour;
+    }
+    if (j >= 1 && j <= cols && i >= 1) {
+        const uint8_t locked = record.board.cells[boardIndex(j - 1, i - 1)];
+        if (locked != 0) {
+            return paletteColour(locked);
+        }
+    }
+    const int dx = j - 1 - record.current.column;
+    const int dy = i - 1 - record.current.row;
+    if (inPieceGrid(dx) && inPieceGrid(dy)) {
+        const uint8_t falling = record.current.cells[gridIndex(dx, dy)];
+        if (falling != 0) {
+            return paletteColour(falling);
+        }
+    }
+    return i > rows ? kAboveWellColour : kEmptyCellColour;
+}
+
+int32_t shownPlayTime(const GameRecord& record, int32_t now) {
+    return record.gameOver == 0 ? now - record.startTime : record.startTime;
+}
+
+std::string formatPlayTime(int32_t ms) {
+    const int32_t totalSeconds = ms / kMsPerSecond;
+    const int32_t totalMinutes = totalSeconds / kSixty;
+    const int32_t hours = totalMinutes / kSixty;
+    std::string text = intToText(hours);
+    appendTwoDigits(text, totalMinutes - kSixty * hours);
+    appendTwoDigits(text, totalSeconds - kSixty * totalMinutes);
+    return text;
+}
+
+void drawGameScreen(GameRecord& record) {
+    placeWell(record);
+    drawWell(record);
+    drawPreview(record);
+    const int32_t top = wallTop(record);
+    drawScoreAndTime(record, top);
+    drawScoreMessages(top - kMessagesDrop, kOnlyPlayer);
+    expireMessages(kOnlyPlayer);
+}
+
+void drawScoreMessages(int32_t y, int8_t player) {
+    const GameRecord& record = playerRecord(player);
+    for (const ScoreMessage& message : record.messages) {
+        if (y <= 0) {
+            break;
+        }
+        setColour(messageColourAt(message, frameClock));
+        drawTextPoints(kMessageX, y, message.text.c_str(), 1);
+        y -= kMessageLineStep;
+    }
+}
