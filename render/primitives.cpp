@@ -80,9 +80,9 @@ AntsWalk startingSegment(int phase, int dashOn, int dashOff) {
     return walk;
 }
 
-// Walks one side from start to end, calling line(a, b) for every dash piece on it.
-template <typename Line> void walkSide(AntsWalk& walk, int start, int end, Line line) {
-    const int d = end >= start ? 1 : -1;
+// Walks one side from start towards end in direction d (+1 or -1), calling line(a, b) for every
+// dash piece on it. A side whose end does not lie beyond its start draws nothing.
+template <typename Line> void walkSide(AntsWalk& walk, int start, int end, int d, Line line) {
     auto before = [d, end](int p) { return d > 0 ? p < end : p > end; };
     int cur = start;
     while (before(cur)) {
@@ -171,19 +171,19 @@ void drawAntsFrame(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t dashOn, u
         const int32_t xe = x + w - 1;
         const int32_t ye = y + h - 1;
         glBegin(GL_LINES);
-        walkSide(walk, x, xe, [y](int a, int b) {
+        walkSide(walk, x, xe, 1, [y](int a, int b) {
             glVertex2i(a, y);
             glVertex2i(b, y);
         });
-        walkSide(walk, y, ye, [xe](int a, int b) {
+        walkSide(walk, y, ye, 1, [xe](int a, int b) {
             glVertex2i(xe, a);
             glVertex2i(xe, b);
         });
-        walkSide(walk, xe, x, [ye](int a, int b) {
+        walkSide(walk, xe, x, -1, [ye](int a, int b) {
             glVertex2i(a, ye);
             glVertex2i(b, ye);
         });
-        walkSide(walk, ye, y, [x](int a, int b) {
+        walkSide(walk, ye, y, -1, [x](int a, int b) {
             glVertex2i(x, a);
             glVertex2i(x, b);
         });
