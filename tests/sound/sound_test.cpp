@@ -1,0 +1,417 @@
+// The menu sounds over SDL audio: loading, playing what the file holds at the output, restarts,
+// refills of lost buffers, and silence without files or without a device.
+#include "sound/menu_sound.h"
+#include "sound/sound_buffer.h"
+#include "sound/sound_device.h"
+
+#include "platform/mixer.h"
+#include "tests/sound/wav_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+using namespace wavfixture;
+
+namespace {
+
+// Samples that are never zero, so they stand out against the output's silence.
+std::vector<int16_t> markedSamples(size_t count) {
+    std::vector<int16_t> out(count);
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = static_cast<int16_t>(((i * 37) % 2000 + 500) * ((i / 7) % 2 == 0 ? 8 : -8));
+    }
+    return out;
+}
+
+// Whether a 32-bit output sample carries this 16-bit sample (SDL's conversion may be off by one
+// in the low bits).
+bool carries(int32_t output, int16_t sample) {
+    return std::abs(static_cast<double>(output) / 65536.0 - sample) <= 1.0;
+}
+
+// Sets an environment variable for its lifetime.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A working directory of its own with no built-in resources to fall back on, on the dummy audio
+// driver; the audio thread is held so the test mixes the output itself.
+class MenuSoundTest : public ::testing::Test {
+  protected:
+    void SetUp() override { holdMixerOutputForTests(true); }
+    void TearDown() override {
+        releaseMenuSounds();
+        holdMixerOutputForTests(false);
+    }
+
+    void writeSound(const char* name, const std::vector<int16_t>& samples) {
+        dir_.write(name, pcmWave(1, 44100, 16, pcm16(samples)));
+    }
+
+    // The next frames frames of the output, left channel only (the sounds are mono).
+    std::vector<int32_t> mixLeft(int frames) {
+        int channels = 0;
+        int rate = 0;
+        int bits = 0;
+        EXPECT_TRUE(mixerOutputFormatForTests(channels, rate, bits));
+        EXPECT_EQ(channels, 2);
+        EXPECT_EQ(rate, 44100);
+        EXPECT_EQ(bits, 32);
+        std::vector<int32_t> mixed(static_cast<size_t>(frames) * 2);
+        mixMixerOutputForTests(mixed.data(), frames);
+        std::vector<int32_t> left;
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_EQ(mixed[2 * i], mixed[2 * i + 1]) << "a mono sound plays on both sides";
+            left.push_back(mixed[2 * i]);
+        }
+        return left;
+    }
+
+    static bool playing(MenuSound& s) {
+        MixerBufferStatus status;
+        getMixerBufferStatus(s.sound->buffer, status);
+        return status.playing;
+    }
+
+    // SDL's device-less driver that still runs the mixing, whatever the environment says.
+    ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
+    TempDir dir_;
+    ScopedWorkingDirectory cwd_{dir_.path("")};
+    ScopedResources noResources_{{}};
+};
+
+// Checks that frames [from, from + samples.size()) carry the samples.
+void expectCarried(const std::vector<int32_t>& left, size_t from,
+                   const std::vector<int16_t>& samples, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(carries(left[from + i], samples[i]))
+            << "frame " << from + i << ": " << left[from + i] << " for sample " << samples[i];
+    }
+}
+
+void expectSilent(const std::vector<int32_t>& left, size_t from) {
+    for (size_t i = from; i < left.size(); ++i) {
+        ASSERT_EQ(left[i], 0) << "frame " << i;
+    }
+}
+
+TEST_F(MenuSoundTest, PlayGivesTheFileSamplesAtTheOutputOnce) {
+    std::vector<int16_t> samples = markedSamples(2205);
+    writeSound("menu1.wav", samples);
+    ASSERT_EQ(loadMenuSound(moveSound, "menu1.wav"), S_OK);
+    ASSERT_NE(moveSound.sound, nullptr);
+    EXPECT_EQ(moveSound.sound->bufferBytes, 2205u * 2);
+
+    EXPECT_EQ(mixLeft(300), std::vector<int32_t>(300, 0)) << "nothing before the first play";
+    playMenuSound(moveSound);
+    EXPECT_TRUE(playing(moveSound));
+    std::vector<int32_t> left = mixLeft(3000);
+    expectCarried(left, 0, samples, samples.size());
+    expectSilent(left, samples.size());
+    EXPECT_FALSE(playing(moveSound)) << "one pass, no looping";
+    expectSilent(mixLeft(3000), 0);
+}
+
+TEST_F(MenuSoundTest, ASecondPlayCutsTheFirstOffAndStartsAgain) {
+    std::vector<int16_t> samples = markedSamples(2000);
+    writeSound("menu1.wav", samples);
+    ASSERT_EQ(loadMenuSound(moveSound, "menu1.wav"), S_OK);
+    playMenuSound(moveSound);
+    std::vector<int32_t> first = mixLeft(700);
+    playMenuSound(moveSound);
+    std::vector<int32_t> second = mixLeft(2500);
+    expectCarried(first, 0, samples, 700);
+    expectCarried(second, 0, samples, samples.size());
+    expectSilent(second, samples.size());
+}
+
+TEST_F(MenuSoundTest, BothSoundsMixTogether) {
+    writeSound("menu1.wav", std::vector<int16_t>(100, 1000));
+    writeSound("menu2.wav", std::vector<int16_t>(50, -300));
+    ASSERT_EQ(loadMenuSound(moveSound, "menu1.wav"), S_OK);
+    ASSERT_EQ(loadMenuSound(enterSound, "menu2.wav"), S_OK);
+    playMenuSound(moveSound);
+    playMenuSound(enterSound);
+    std::vector<int32_t> left = mixLeft(200);
+    for (size_t i = 0; i < 100; ++i) {
+        ASSERT_TRUE(carries(left[i], i < 50 ? 700 : 1000)) << i;
+    }
+    expectSilent(left, 100);
+}
+
+TEST_F(MenuSoundTest, AMissingMoveSoundIsSilentAndTheEnterSoundStillPlays) {
+    writeSound("menu2.wav", markedSamples(400));
+    EXPECT_EQ(loadMenuSound(moveSound, kMoveSoundFile), E_FAIL);
+    EXPECT_EQ(moveSound.sound, nullptr);
+    ASSERT_EQ(loadMenuSound(enterSound, kEnterSoundFile), S_OK);
+
+    playMenuSound(moveSound);
+    expectSilent(mixLeft(500), 0);
+    playMenuSound(enterSound);
+    expectCarried(mixLeft(500), 0, markedSamples(400), 400);
+}
+
+TEST_F(MenuSoundTest, WithoutAFileTheResourceOfThatNameIsPlayed) {
+    std::vector<int16_t> samples = markedSamples(300);
+    ScopedResources resources({{"WAVE", "menu1.wav", pcmWave(1, 44100, 16, pcm16(samples))}});
+    ASSERT_EQ(loadMenuSound(moveSound, "menu1.wav"), S_OK);
+    playMenuSound(moveSound);
+    std::vector<int32_t> left = mixLeft(400);
+    expectCarried(left, 0, samples, samples.size());
+    expectSilent(left, samples.size());
+}
+
+TEST_F(MenuSoundTest, WithoutADeviceBothSoundsAreAbsentAndPlayingDoesNothing) {
+    writeSound("menu1.wav", markedSamples(100));
+    writeSound("menu2.wav", markedSamples(100));
+    ScopedEnv noDriver("SDL_AUDIODRIVER", "brik-no-such-driver");
+    EXPECT_EQ(loadMenuSound(moveSound, kMoveSoundFile), CO_E_NOTINITIALIZED);
+    EXPECT_EQ(loadMenuSound(enterSound, kEnterSoundFile), CO_E_NOTINITIALIZED);
+    EXPECT_EQ(moveSound.sound, nullptr);
+    EXPECT_EQ(enterSound.sound, nullptr);
+    ASSERT_NE(moveSound.device, nullptr);
+    EXPECT_EQ(moveSound.device->directSound, nullptr);
+    EXPECT_EQ(moveSound.device->setPrimaryBufferFormat(2, 44100, 32), CO_E_NOTINITIALIZED);
+    playMenuSound(moveSound);
+    playMenuSound(enterSound);
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    EXPECT_FALSE(mixerOutputFormatForTests(channels, rate, bits));
+    releaseMenuSounds();
+    EXPECT_EQ(moveSound.device, nullptr);
+}
+
+TEST_F(MenuSoundTest, ReleaseIsSafeOnSoundsNeverLoadedAndTwice) {
+    releaseMenuSound(moveSound);
+    writeSound("menu2.wav", markedSamples(10));
+    ASSERT_EQ(loadMenuSound(enterSound, "menu2.wav"), S_OK);
+    releaseMenuSounds();
+    releaseMenuSounds();
+    EXPECT_EQ(enterSound.sound, nullptr);
+    EXPECT_EQ(enterSound.device, nullptr);
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    EXPECT_FALSE(mixerOutputFormatForTests(channels, rate, bits)) << "the last release closes it";
+    playMenuSound(enterSound);
+}
+
+TEST_F(MenuSoundTest, ALostBufferIsRestoredAndRefilledBeforeItPlays) {
+    std::vector<int16_t> samples = markedSamples(500);
+    writeSound("menu1.wav", samples);
+    ASSERT_EQ(loadMenuSound(moveSound, "menu1.wav"), S_OK);
+    // Three refusals: the restore loop has to wait twice before the memory comes back.
+    loseMixerBufferForTests(moveSound.sound->buffer, 3);
+    playMenuSound(moveSound);
+    MixerBufferStatus status;
+    ASSERT_EQ(getMixerBufferStatus(moveSound.sound->buffer, status), MixerStatus::Ok);
+    EXPECT_FALSE(status.lost);
+    EXPECT_TRUE(status.playing);
+    std::vector<int32_t> left = mixLeft(600);
+    expectCarried(left, 0, samples, samples.size());
+    expectSilent(left, samples.size());
+
+    bool restored = true;
+    EXPECT_EQ(moveSound.sound->restoreIfLost(&restored), S_FALSE);
+    EXPECT_FALSE(restored);
+}
+
+// A refill after a restore that gets less than the buffer (or nothing at all) pads with the
+// silence of the sample size.
+struct Refill {
+    const char* label;
+    uint16_t bits;
+    bool nothingLeft; // the reader cannot go back and has nothing left; else it is shorter
+    uint8_t silence;
+};
+
+class RefillTest : public MenuSoundTest, public ::testing::WithParamInterface<Refill> {};
+
+TEST_P(RefillTest, MissingDataBecomesSilence) {
+    const Refill& r = GetParam();
+    Bytes full = countingBytes(400);
+    Bytes shorter = Bytes(full.begin(), full.begin() + 100);
+    for (uint8_t& b : shorter) {
+        b |= 1; // never the silence byte
+    }
+    dir_.write("menu1.wav", pcmWave(1, 22050, r.bits, full));
+    dir_.write("short.wav", pcmWave(1, 22050, r.bits, shorter));
+    ASSERT_EQ(loadMenuSound(moveSound, "menu1.wav"), S_OK);
+    SoundBuffer& sound = *moveSound.sound;
+    if (r.nothingLeft) {
+        // The first fill handed out every byte; a rewind that cannot find the data leaves none.
+        sound.reader->riffChunk.dataOffset = 1ull << 40;
+    } else {
+        auto replacement = std::make_unique<WaveReader>();
+        ASSERT_EQ(replacement->open("short.wav"), S_OK);
+        sound.reader = std::move(replacement);
+    }
+    loseMixerBufferForTests(sound.buffer, 0);
+    EXPECT_EQ(sound.play(), S_OK);
+
+    uint8_t* region = nullptr;
+    uint32_t regionBytes = 0;
+    ASSERT_EQ(lockMixerBuffer(sound.buffer, 0, sound.bufferBytes, region, regionBytes),
+              MixerStatus::Ok);
+    ASSERT_EQ(regionBytes, 400u);
+    Bytes held(region, region + regionBytes);
+    unlockMixerBuffer(sound.buffer, region, regionBytes);
+    size_t kept = r.nothingLeft ? 0 : shorter.size();
+    EXPECT_TRUE(std::equal(held.begin(), held.begin() + kept, shorter.begin()));
+    EXPECT_EQ(Bytes(held.begin() + kept, held.end()), Bytes(400 - kept, r.silence));
+}
+
+INSTANTIATE_TEST_SUITE_P(Silences, RefillTest,
+                         ::testing::Values(Refill{"eightBitShorter", 8, false, 128},
+                                           Refill{"eightBitNothing", 8, true, 128},
+                                           Refill{"sixteenBitShorter", 16, false, 0},
+                                           Refill{"sixteenBitNothing", 16, true, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MenuSoundTest, EightBitHalfRateSoundIsConvertedForTheOutput) {
+    // Unsigned 8-bit 192 is half of full scale upward; at 22,050 Hz it lasts twice the frames.
+    dir_.write("menu1.wav", pcmWave(1, 22050, 8, Bytes(1000, 192)));
+    ASSERT_EQ(loadMenuSound(moveSound, "menu1.wav"), S_OK);
+    playMenuSound(moveSound);
+    std::vector<int32_t> left = mixLeft(3000);
+    size_t sounding = 0;
+    for (int32_t v : left) {
+        sounding += v != 0 ? 1 : 0;
+    }
+    EXPECT_NEAR(static_cast<double>(sounding), 2000.0, 8.0);
+    EXPECT_NEAR(left[1000] / 2147483648.0, 0.5, 0.01);
+}
+
+TEST_F(MenuSoundTest, CreateSoundRefusesWhatItCannotPlay) {
+    dir_.write("empty.wav", pcmWave(1, 8000, 8, {}));
+    dir_.write("broken.wav", withRiffSize(pcmWave(1, 8000, 8, {1, 2}), 0xFFFFFFFFu));
+    dir_.write("24bit.wav", pcmWave(1, 8000, 24, Bytes(30, 1)));
+    dir_.write("adpcm.wav", riffWave({chunk("fmt ", join({formatCore(2, 1, 8000, 4), le16(0)})),
+                                      dataChunk(Bytes(30, 1))}));
+    Bytes oddBlock = formatCore(1, 2, 8000, 16);
+    oddBlock[12] = 3;
+    dir_.write("block.wav", riffWave({chunk("fmt ", oddBlock), dataChunk(Bytes(30, 1))}));
+    dir_.write("good.wav", pcmWave(1, 8000, 8, {1, 2}));
+
+    SoundDevice noHold;
+    std::unique_ptr<SoundBuffer> sound;
+    EXPECT_EQ(noHold.createSound(&sound, "good.wav"), CO_E_NOTINITIALIZED);
+
+    SoundDevice device;
+    ASSERT_EQ(device.initialize(nullptr, DSSCL_PRIORITY), S_OK);
+    EXPECT_EQ(device.setPrimaryBufferFormat(2, 44100, 32), S_OK);
+    EXPECT_EQ(device.createSound(nullptr, "good.wav"), E_INVALIDARG);
+    EXPECT_EQ(device.createSound(&sound, nullptr), E_INVALIDARG);
+    struct Case {
+        const char* file;
+        HRESULT expected;
+    };
+    for (Case c : {Case{"missing.wav", E_FAIL}, Case{"empty.wav", E_FAIL},
+                   Case{"broken.wav", E_FAIL}, Case{"24bit.wav", E_INVALIDARG},
+                   Case{"adpcm.wav", E_INVALIDARG}, Case{"block.wav", E_INVALIDARG}}) {
+        EXPECT_EQ(device.createSound(&sound, c.file), c.expected) << c.file;
+        EXPECT_EQ(sound, nullptr) << c.file;
+    }
+    EXPECT_EQ(device.createSound(&sound, "good.wav"), S_OK);
+    EXPECT_NE(sound, nullptr);
+    sound.reset();
+    device.release();
+}
+
+TEST_F(MenuSoundTest, OutputFormatChangesOnlyWhileNoBufferExists) {
+    SoundDevice device;
+    ASSERT_EQ(device.initialize(nullptr, DSSCL_PRIORITY), S_OK);
+    EXPECT_EQ(device.setPrimaryBufferFormat(0, 44100, 32), E_INVALIDARG);
+    EXPECT_EQ(device.setPrimaryBufferFormat(2, 44100, 12), E_INVALIDARG);
+    ASSERT_EQ(device.setPrimaryBufferFormat(1, 22050, 16), S_OK);
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    ASSERT_TRUE(mixerOutputFormatForTests(channels, rate, bits));
+    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(rate, 22050);
+    EXPECT_EQ(bits, 16);
+    dir_.write("s.wav", pcmWave(1, 22050, 16, pcm16({100, 200, 300})));
+    std::unique_ptr<SoundBuffer> sound;
+    ASSERT_EQ(device.createSound(&sound, "s.wav"), S_OK);
+    EXPECT_EQ(device.setPrimaryBufferFormat(2, 44100, 32), E_INVALIDARG);
+    EXPECT_EQ(device.setPrimaryBufferFormat(1, 22050, 16), S_OK) << "the same format is taken";
+    sound.reset();
+    EXPECT_EQ(device.setPrimaryBufferFormat(2, 44100, 32), S_OK);
+    device.release();
+}
+
+// SDL's disk driver writes whatever reaches the output to a file, in real time.
+TEST(MenuSoundAtTheDevice, TheDiskDriverReceivesTheSoundOnce) {
+    TempDir dir;
+    ScopedWorkingDirectory cwd(dir.path(""));
+    ScopedResources noResources({});
+    std::string capture = dir.path("output.raw").string();
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", capture.c_str());
+    std::vector<int16_t> samples = markedSamples(2205);
+    dir.write("menu1.wav", pcmWave(1, 44100, 16, pcm16(samples)));
+
+    ASSERT_EQ(loadMenuSound(moveSound, "menu1.wav"), S_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    playMenuSound(moveSound);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    releaseMenuSounds();
+
+    std::ifstream in(capture, std::ios::binary);
+    Bytes raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int32_t> frames(raw.size() / 4);
+    std::memcpy(frames.data(), raw.data(), frames.size() * 4);
+    ASSERT_GT(frames.size() / 2, samples.size());
+
+    std::vector<size_t> starts;
+    for (size_t f = 0; f + samples.size() <= frames.size() / 2; ++f) {
+        if (!carries(frames[2 * f], samples[0])) {
+            continue;
+        }
+        bool all = true;
+        for (size_t i = 0; i < samples.size() && all; ++i) {
+            all = carries(frames[2 * (f + i)], samples[i]) &&
+                  carries(frames[2 * (f + i) + 1], samples[i]);
+        }
+        if (all) {
+            starts.push_back(f);
+        }
+    }
+    ASSERT_EQ(starts.size(), 1u);
+    for (size_t f = 0; f < frames.size() / 2; ++f) {
+        if (f < starts[0] || f >= starts[0] + samples.size()) {
+            ASSERT_EQ(frames[2 * f], 0) << "frame " << f;
+        }
+    }
+}
+
+} // namespace

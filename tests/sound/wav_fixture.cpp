@@ -1,0 +1,132 @@
+#include "tests/sound/wav_fixture.h"
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+namespace wavfixture {
+
+Bytes le16(uint16_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+}
+
+Bytes le32(uint32_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 24)};
+}
+
+Bytes join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+Bytes chunkClaiming(const char* id, uint32_t size, const Bytes& body) {
+    Bytes out(id, id + 4);
+    Bytes sizeField = le32(size);
+    out.insert(out.end(), sizeField.begin(), sizeField.end());
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes chunk(const char* id, const Bytes& body, bool pad) {
+    Bytes out = chunkClaiming(id, static_cast<uint32_t>(body.size()), body);
+    if (pad && body.size() % 2 != 0) {
+        out.push_back(0);
+    }
+    return out;
+}
+
+Bytes formatCore(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+    // Rounded up, so formats of fewer than 8 bits still have a block.
+    auto block = static_cast<uint16_t>((channels * bits + 7) / 8);
+    return join(
+        {le16(tag), le16(channels), le32(rate), le32(rate * block), le16(block), le16(bits)});
+}
+
+Bytes pcmFormatChunk(uint16_t channels, uint32_t rate, uint16_t bits) {
+    return chunk("fmt ", formatCore(1, channels, rate, bits));
+}
+
+Bytes dataChunk(const Bytes& samples) {
+    return chunk("data", samples);
+}
+
+Bytes riffWave(std::initializer_list<Bytes> chunks) {
+    Bytes body{'W', 'A', 'V', 'E'};
+    for (const Bytes& c : chunks) {
+        body.insert(body.end(), c.begin(), c.end());
+    }
+    return chunkClaiming("RIFF", static_cast<uint32_t>(body.size()), body);
+}
+
+Bytes withRiffSize(Bytes image, uint32_t size) {
+    Bytes field = le32(size);
+    std::memcpy(image.data() + 4, field.data(), 4);
+    return image;
+}
+
+Bytes pcmWave(uint16_t channels, uint32_t rate, uint16_t bits, const Bytes& samples) {
+    return riffWave({pcmFormatChunk(channels, rate, bits), dataChunk(samples)});
+}
+
+Bytes countingBytes(size_t count) {
+    Bytes out(count);
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = static_cast<uint8_t>(i % 251);
+    }
+    return out;
+}
+
+Bytes pcm16(const std::vector<int16_t>& samples) {
+    Bytes out;
+    for (int16_t s : samples) {
+        Bytes b = le16(static_cast<uint16_t>(s));
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> serial{0};
+    root_ = std::filesystem::temp_directory_path() /
+            ("brik-sound-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+    std::filesystem::create_directories(root_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::string TempDir::write(const std::string& name, const Bytes& bytes) const {
+    std::filesystem::path file = path(name);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    return file.string();
+}
+
+ScopedWorkingDirectory::ScopedWorkingDirectory(const std::filesystem::path& dir)
+    : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+    std::filesystem::current_path(previous_);
+}
+
+ScopedResources::ScopedResources(std::vector<Entry> entries) : entries_(std::move(entries)) {
+    for (const Entry& e : entries_) {
+        table_.push_back({e.type, 0, e.name, e.bytes.data(), e.bytes.size()});
+    }
+    overrideResources(table_);
+}
+
+ScopedResources::~ScopedResources() {
+    restoreResources();
+}
+
+} // namespace wavfixture
