@@ -31,7 +31,7 @@ struct MixerBuffer {
 
 namespace {
 
-// Latency: a quarter of the mixing stays well under what a key press can notice.
+// 512 frames at 44,100 Hz: under 12 ms between a key press and its sound.
 constexpr Uint16 kOutputSampleFrames = 512;
 constexpr uint16_t kDefaultChannels = 2;
 constexpr uint32_t kDefaultSamplesPerSecond = 44100;

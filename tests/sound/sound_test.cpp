@@ -369,6 +369,33 @@ TEST_F(MenuSoundTest, OutputFormatChangesOnlyWhileNoBufferExists) {
     device.release();
 }
 
+// The audio thread mixes while the main thread plays, stops, refills and releases: nothing the
+// two share is touched outside the output lock (run under ThreadSanitizer to see it).
+TEST_F(MenuSoundTest, PlayingWhileTheAudioThreadMixesIsSafe) {
+    holdMixerOutputForTests(false);
+    writeSound("menu1.wav", markedSamples(300));
+    writeSound("menu2.wav", markedSamples(3000));
+    ASSERT_EQ(loadMenuSound(moveSound, kMoveSoundFile), S_OK);
+    ASSERT_EQ(loadMenuSound(enterSound, kEnterSoundFile), S_OK);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+        playMenuSound(moveSound);
+        if (round % 3 == 0) {
+            playMenuSound(enterSound);
+        }
+        if (round % 50 == 0) {
+            loseMixerBufferForTests(enterSound.sound->buffer, 1);
+            EXPECT_EQ(enterSound.sound->play(), S_OK);
+        }
+        if (round % 200 == 199) {
+            releaseMenuSound(moveSound);
+            ASSERT_EQ(loadMenuSound(moveSound, kMoveSoundFile), S_OK);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    EXPECT_NE(moveSound.sound, nullptr);
+}
+
 // SDL's disk driver writes whatever reaches the output to a file, in real time.
 TEST(MenuSoundAtTheDevice, TheDiskDriverReceivesTheSoundOnce) {
     TempDir dir;
