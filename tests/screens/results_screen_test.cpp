@@ -1,0 +1,126 @@
+// The best-results screen: its heading, hint, frame, caption and rows, and its keys.
+#include "render/results_screen.h"
+
+#include "menu/menu_tree.h"
+#include "menu/navigation.h"
+#include "platform/virtual_keys.h"
+#include "render/font.h"
+#include "render/frame.h"
+#include "resources/texts.h"
+#include "scores/high_scores.h"
+#include "shell/app_state.h"
+#include "shell/key_tables.h"
+#include "tests/screens/screen_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class ResultsScreenTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        appState = kAppResults;
+        menuDepth = 1;
+        resultsTableType = 0;
+    }
+
+    Capture draw() { return captureDrawing(drawResultsScreen); }
+
+    // The rightmost screen column covered by squares of a row of size-2 text at height y.
+    static int rowRight(const Capture& capture, int y, int fromX) {
+        int right = -1;
+        for (const CapturedSquare& s : capture.squares) {
+            if (s.side == 2 && s.y >= y && s.y < y + 32 && s.x >= fromX) {
+                right = std::max(right, s.x + s.side);
+            }
+        }
+        return right;
+    }
+};
+
+TEST_F(ResultsScreenTest, HeadingHintAndFrameSurroundTheTable) {
+    const Capture capture = draw();
+    const std::set<Spot> blocks = capture.squareCorners(2);
+    EXPECT_TRUE(containsAll(blocks, expectedTextBlocks(198, 450, texts::kBestResultsHeading, 2)));
+    EXPECT_TRUE(containsAll(capture.pointsIn({255, 255, 255}),
+                            expectedTextPoints(200, 0, texts::kResultsHint)));
+    const Extent frame = antsExtent(capture);
+    EXPECT_EQ(frame.left, 145);
+    EXPECT_EQ(frame.bottom, 20);
+    EXPECT_EQ(frame.right, 145 + 350 - 1);
+    EXPECT_EQ(frame.top, 20 + 410 - 1);
+}
+
+TEST_F(ResultsScreenTest, RowsStandTwentyApartWithScoresEndingAt490) {
+    const struct {
+        uint8_t type;
+        const HighScoreTable& table;
+        int captionX;
+        const char* caption;
+    } cases[] = {{0, classicHighScores, 110, texts::kClassicTableCaption},
+                 {1, colourHighScores, 140, texts::kColourTableCaption}};
+    std::strcpy(colourHighScores[3].name, "W");
+    colourHighScores[3].score = 65535;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.type});
+        resultsTableType = c.type;
+        const Capture capture = draw();
+        const std::set<Spot> blocks = capture.squareCorners(2);
+        EXPECT_TRUE(containsAll(blocks, expectedTextBlocks(c.captionX, 430, c.caption, 2)));
+        for (int e = 0; e < kHighScoreRows; ++e) {
+            const int y = 400 - 20 * e;
+            const std::string score = std::to_string(c.table[e].score);
+            EXPECT_TRUE(containsAll(blocks, expectedTextBlocks(150, y, c.table[e].name, 2))) << e;
+            EXPECT_TRUE(containsAll(blocks, expectedTextBlocks(2 * (245 - textWidth(score.c_str())),
+                                                               y, score.c_str(), 2)))
+                << e;
+            // The last ink column of every score ends one spacing column short of 490.
+            EXPECT_EQ(rowRight(capture, y, 300), 489) << e;
+        }
+    }
+}
+
+TEST_F(ResultsScreenTest, UnknownTableTypeShowsNeitherCaptionNorRows) {
+    resultsTableType = 2;
+    const Capture capture = draw();
+    for (const CapturedSquare& s : capture.squares) {
+        EXPECT_GE(s.y, 450) << "only the heading is drawn in blocks";
+    }
+    EXPECT_EQ(antsExtent(capture).left, 145);
+}
+
+TEST_F(ResultsScreenTest, EscapeOrEnterReturnsToTheRootOnce) {
+    const struct {
+        uint8_t escape;
+        uint8_t enter;
+        bool leaves;
+    } cases[] = {{1, 0, true}, {0, 1, true}, {1, 1, true}, {0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.escape} << int{c.enter});
+        appState = kAppResults;
+        menuDepth = 1;
+        keyStateTable[kVkEscape] = c.escape;
+        keyStateTable[kVkReturn] = c.enter;
+        keyStateTable[kVkSpace] = 1;
+        renderFrame();
+        EXPECT_EQ(appState, c.leaves ? kAppMenu : kAppResults);
+        EXPECT_EQ(menuDepth, c.leaves ? 0 : 1);
+        EXPECT_EQ(keyStateTable[kVkEscape], 0);
+        EXPECT_EQ(keyStateTable[kVkReturn], 0);
+        EXPECT_EQ(keyStateTable[kVkSpace], 1) << "other keys stay pending";
+    }
+}
+
+TEST_F(ResultsScreenTest, UnknownAppStateDrawsNothing) {
+    appState = 7;
+    const Capture capture = captureDrawing(drawCurrentScreen);
+    EXPECT_TRUE(capture.points.empty());
+    EXPECT_TRUE(capture.lines.empty());
+    EXPECT_TRUE(capture.triangles.empty());
+}
+
+} // namespace
