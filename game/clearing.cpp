@@ -249,9 +249,25 @@ void removeMarkedCells(Field& field) {
     }
 }
 
+// The cells a fragment's marks can be in: every sweep over the fragment stays inside it, which
+// gives the same marks as sweeping the whole well.
+struct FragmentBox {
+    int left;
+    int right;
+    int bottom;
+    int top;
+
+    void include(int column, int row) {
+        left = std::min(left, column);
+        right = std::max(right, column);
+        bottom = std::min(bottom, row);
+        top = std::max(top, row);
+    }
+};
+
 // Marks one neighbour joined to a fragment cell. A cell above the well joined to the fragment
 // holds it where it is: the piece that ended the game stays whole.
-bool markNeighbour(Field& field, int column, int row, bool& anchored) {
+bool markNeighbour(Field& field, FragmentBox& box, int column, int row, bool& anchored) {
     if (column < 0 || column >= field.level.width || row < 0) {
         return false; // flags never point out of the well; a stray one is ignored
     }
@@ -264,20 +280,21 @@ bool markNeighbour(Field& field, int column, int row, bool& anchored) {
         return false;
     }
     m = hanging(field, column, row) ? kMarkHanging : kMarkSupported;
+    box.include(column, row);
     return true;
 }
 
 // Spreads the fragment marks along the joined edges until a whole sweep adds nothing.
 // Returns true when the fragment is held by a cell above the well.
-bool growFragment(Field& field) {
+bool growFragment(Field& field, FragmentBox& box) {
     constexpr int kStepColumn[kEdgeSides] = {-1, 1, 0, 0};
     constexpr int kStepRow[kEdgeSides] = {0, 0, 1, -1};
     bool anchored = false;
     bool added = true;
     while (added) {
         added = false;
-        for (int row = 0; row < field.level.height; ++row) {
-            for (int column = 0; column < field.level.width; ++column) {
+        for (int row = box.bottom; row <= box.top; ++row) {
+            for (int column = box.left; column <= box.right; ++column) {
                 uint8_t& m = mark(column, row);
                 if (!inFragment(m)) {
                     continue;
@@ -285,7 +302,7 @@ bool growFragment(Field& field) {
                 m = static_cast<uint8_t>(m + 2);
                 const uint8_t* sides = field.record.edges[boardIndex(column, row)].sides;
                 for (int side = 0; side < kEdgeSides; ++side) {
-                    if (sides[side] == 1 && markNeighbour(field, column + kStepColumn[side],
+                    if (sides[side] == 1 && markNeighbour(field, box, column + kStepColumn[side],
                                                           row + kStepRow[side], anchored)) {
                         added = true;
                     }
@@ -296,9 +313,9 @@ bool growFragment(Field& field) {
     return anchored;
 }
 
-void reopenFragmentMarks(Field& field) {
-    for (int row = 0; row < field.level.height; ++row) {
-        for (int column = 0; column < field.level.width; ++column) {
+void reopenFragmentMarks(const FragmentBox& box) {
+    for (int row = box.bottom; row <= box.top; ++row) {
+        for (int column = box.left; column <= box.right; ++column) {
             uint8_t& m = mark(column, row);
             if (m == kMarkSupportedDone || m == kMarkHangingDone) {
                 m = static_cast<uint8_t>(m - 2);
@@ -309,13 +326,13 @@ void reopenFragmentMarks(Field& field) {
 
 // The fragment can fall when each of its columns has an empty cell under it and no cell of it
 // stands on the floor.
-bool fragmentCanFall(Field& field) {
+bool fragmentCanFall(const FragmentBox& box) {
     int columnsInFragment = 0;
     int columnsHanging = 0;
-    for (int column = 0; column < field.level.width; ++column) {
+    for (int column = box.left; column <= box.right; ++column) {
         bool any = false;
         bool hangingCell = false;
-        for (int row = 0; row < field.level.height; ++row) {
+        for (int row = box.bottom; row <= box.top; ++row) {
             const uint8_t m = mark(column, row);
             any = any || inFragment(m);
             hangingCell = hangingCell || m == kMarkHanging;
@@ -324,17 +341,19 @@ bool fragmentCanFall(Field& field) {
         columnsHanging += hangingCell;
     }
     int onFloor = 0;
-    for (int column = 0; column < field.level.width; ++column) {
-        onFloor += inFragment(mark(column, 0));
+    if (box.bottom == 0) {
+        for (int column = box.left; column <= box.right; ++column) {
+            onFloor += inFragment(mark(column, 0));
+        }
     }
     return columnsInFragment == columnsHanging && onFloor == 0;
 }
 
 // Moves every fragment cell down one row with its flags; returns true when any cell moved.
-bool dropFragment(Field& field) {
+bool dropFragment(Field& field, const FragmentBox& box) {
     bool moved = false;
-    for (int row = 1; row < field.level.height; ++row) {
-        for (int column = 0; column < field.level.width; ++column) {
+    for (int row = std::max(box.bottom, 1); row <= box.top; ++row) {
+        for (int column = box.left; column <= box.right; ++column) {
             uint8_t& m = mark(column, row);
             if (!inFragment(m)) {
                 continue;
@@ -352,9 +371,9 @@ bool dropFragment(Field& field) {
     return moved;
 }
 
-void settleFragment(Field& field) {
-    for (int row = 0; row < field.level.height; ++row) {
-        for (int column = 0; column < field.level.width; ++column) {
+void settleFragment(const FragmentBox& box) {
+    for (int row = box.bottom; row <= box.top; ++row) {
+        for (int column = box.left; column <= box.right; ++column) {
             if (inFragment(mark(column, row))) {
                 mark(column, row) = kMarkSettled;
             }
@@ -377,12 +396,13 @@ bool tryFragmentAt(Field& field, int column, int row) {
         return false;
     }
     m = kMarkHanging;
-    const bool anchored = growFragment(field);
-    reopenFragmentMarks(field);
-    if (!anchored && fragmentCanFall(field)) {
-        return dropFragment(field);
+    FragmentBox box{column, column, row, row};
+    const bool anchored = growFragment(field, box);
+    reopenFragmentMarks(box);
+    if (!anchored && fragmentCanFall(box)) {
+        return dropFragment(field, box);
     }
-    settleFragment(field);
+    settleFragment(box);
     return false;
 }
 
