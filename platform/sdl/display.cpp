@@ -174,11 +174,23 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (fullScreen) {
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    int windowWidth = width;
+    int windowHeight = height;
+    SDL_Rect desktop;
+    if (fullScreen && SDL_GetDisplayBounds(0, &desktop) == 0) {
+        // Created at the desktop's size as well, so the window covers the screen even where no
+        // window manager acts on the full-screen request.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        x = desktop.x;
+        y = desktop.y;
+        windowWidth = desktop.w;
+        windowHeight = desktop.h;
+    } else if (fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    d->window.reset(sdlCheck(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED,
-                                              SDL_WINDOWPOS_CENTERED, width, height, flags),
+    d->window.reset(sdlCheck(SDL_CreateWindow(title, x, y, windowWidth, windowHeight, flags),
                              "SDL_CreateWindow"));
     if (!d->window) {
         return OpenFailure::WindowNotCreated;
