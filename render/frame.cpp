@@ -14,8 +14,6 @@
 namespace {
 
 void drawGameFrame() {
-    // The title leaves texturing off, but a game frame must not depend on that.
-    glDisable(GL_TEXTURE_2D);
     if (gameRecord == nullptr) {
         return;
     }
@@ -29,6 +27,10 @@ void drawGameFrame() {
 } // namespace
 
 void drawCurrentScreen() {
+    // Texturing is for the title quad alone, which turns it on and off itself. Opening the window
+    // leaves it on with the title image bound, and the results screen has no title to turn it off:
+    // after a full-screen toggle there it would draw the whole table in the image's black.
+    glDisable(GL_TEXTURE_2D);
     switch (appState) {
     case kAppMenu:
         drawMenuScreen();

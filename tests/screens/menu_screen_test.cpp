@@ -4,9 +4,11 @@
 
 #include "menu/menu_tree.h"
 #include "render/font.h"
+#include "render/frame.h"
 #include "resources/texts.h"
 #include "shell/app_state.h"
 #include "tests/screens/screen_test_support.h"
+#include "title/title_texture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -275,6 +277,22 @@ TEST_F(MenuScreenTest, SelectionOutsideTheVisibleRowsDrawsNoHighlight) {
             EXPECT_FALSE(c.red == 0 && c.green == 0 && c.blue == 48) << "highlight centre drawn";
         }
     }
+}
+
+// Opening the window leaves texturing on with the black title image bound; the first menu frame
+// after it still shows its entries.
+TEST_F(MenuScreenTest, FirstFrameAfterOpeningShowsTheEntries) {
+    ASSERT_TRUE(createTitleTexture());
+    appState = kAppMenu;
+    drawCurrentScreen();
+    int brightest = 0;
+    const std::vector<uint8_t> frame = context_->frame();
+    for (int x = 280; x < 360; ++x) {
+        for (int y = 250; y < 266; ++y) {
+            brightest = std::max<int>(brightest, frame[(static_cast<size_t>(y) * 640 + x) * 3]);
+        }
+    }
+    EXPECT_EQ(brightest, 255);
 }
 
 TEST_F(MenuScreenTest, CreditLinesSitOnTheBottomLineAtBothEdges) {

@@ -12,6 +12,9 @@
 #include "shell/key_tables.h"
 #include "tests/screens/screen_test_support.h"
 
+#include "title/title_texture.h"
+
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -113,6 +116,23 @@ TEST_F(ResultsScreenTest, EscapeOrEnterReturnsToTheRootOnce) {
         EXPECT_EQ(keyStateTable[kVkReturn], 0);
         EXPECT_EQ(keyStateTable[kVkSpace], 1) << "other keys stay pending";
     }
+}
+
+// Opening the window (also on the full-screen toggle) leaves texturing on with the black title
+// image bound; the results screen has no title quad to turn it off.
+TEST_F(ResultsScreenTest, ReopenedWindowStillShowsTheTable) {
+    ASSERT_TRUE(createTitleTexture());
+    ASSERT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    drawCurrentScreen();
+    int brightest = 0;
+    const std::vector<uint8_t> frame = context_->frame();
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 200; x < 400; ++x) {
+            brightest = std::max<int>(brightest, frame[(static_cast<size_t>(y) * 640 + x) * 3]);
+        }
+    }
+    EXPECT_EQ(brightest, 255) << "the white hint line is drawn untextured";
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
 
 TEST_F(ResultsScreenTest, UnknownAppStateDrawsNothing) {
