@@ -1,5 +1,4 @@
-// The game-over sequence drawn over the game screen: the darkening, the two parting words, the
-// growing frame and the name box.
+// The game-over sequence over the game screen: shade, parting words, growing frame, name box.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// The game screen: the well with its walls, the locked and falling cells with their edge marks,
-// the next piece, the score and time, and the column of fading score messages.
+// The game screen: the well and its cells, the next piece, score, time and score messages.
 #include "render/game_screen.h"
 
 #include "game/game_record.h"

@@ -1,5 +1,4 @@
-// The menu screen: the open level with its highlight, heading and scroll arrows, the title, the
-// credit lines and the start-up fade.
+// The menu screen: open level, highlight, heading, arrows, title, credits and start-up fade.
 #pragma once
 
 #include "render/colour.h"

@@ -1,5 +1,4 @@
-// The game-over sequence: the shade, the parting words, the growing frame and the name box by
-// the time since the end.
+// The game-over sequence by time since the end: shade, words, growing frame and name box.
 #include "render/game_over_screen.h"
 
 #include "game/game_record.h"

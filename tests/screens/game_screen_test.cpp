@@ -1,5 +1,4 @@
-// The game screen: the layout of both wells, the colour precedence of the cells, the edge marks,
-// the preview, the score and time texts and the column of fading messages.
+// The game screen: both wells' layout, cell colours, edge marks, preview, texts and messages.
 #include "render/game_screen.h"
 
 #include "game/game_record.h"

@@ -1,5 +1,4 @@
-// The menu screen: where a level's entries, highlight, frame, heading and arrows stand, the
-// credit lines and the start-up fade.
+// The menu screen: entries, highlight, frame, heading, arrows, credit lines and start-up fade.
 #include "render/menu_screen.h"
 
 #include "menu/menu_tree.h"

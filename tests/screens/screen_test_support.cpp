@@ -1,5 +1,4 @@
-// What the screen tests share: a drawing context with the shipped font and the game's records,
-// and what a drawing call sent to OpenGL, read back through feedback mode.
+// Screen-test support: a context with the game's records, and feedback capture of drawing.
 #include "tests/screens/screen_test_support.h"
 
 #include "game/game_record.h"

@@ -1,5 +1,4 @@
-// What the screen tests share: a drawing context with the shipped font and the game's records,
-// and what a drawing call sent to OpenGL, read back through feedback mode.
+// Screen-test support: a context with the game's records, and feedback capture of drawing.
 #pragma once
 
 #include "render/colour.h"
@@ -74,13 +73,14 @@ std::set<Spot> expectedTextBlocks(int x, int y, const char* text, int n);
 // True when every element of part is in whole.
 bool containsAll(const std::set<Spot>& whole, const std::set<Spot>& part);
 
-// Extent of a set of positions.
+// The smallest rectangle holding a set of positions, edges included.
 struct Extent {
     int left = 0;
     int bottom = 0;
     int right = 0;
     int top = 0;
 };
+// The extent of a non-empty set of positions.
 Extent extentOf(const std::set<Spot>& spots);
 
 // The marching frame's colour.
