@@ -39,9 +39,9 @@ class ClearingTest : public GameTest {
     }
 
     // A lying straight piece, joined, from the given cell to the right.
-    void layStraight(int column, int row) {
+    void layStraight(int column, int row, uint8_t colour = 1) {
         for (int c = column; c < column + 4; ++c) {
-            cell(c, row) = 1;
+            cell(c, row) = colour;
             flags(c, row).sides[kEdgeLeft] = c > column;
             flags(c, row).sides[kEdgeRight] = c < column + 3;
         }
@@ -147,6 +147,23 @@ TEST_F(ClearingTest, PieceLosingARowCellFallsAsOneBody) {
     EXPECT_EQ(flags(0, 0).sides[kEdgeAbove], 1);
     EXPECT_EQ(flags(0, 1).sides[kEdgeRight], 1);
     EXPECT_EQ(flags(0, 0).sides[kEdgeBelow], 0);
+    expectRestingAndConsistent();
+}
+
+TEST_F(ClearingTest, RowThroughTheMiddleOfAPieceSplitsItInTwo) {
+    startEmpty(kClassicMode);
+    fillRow(0, {0, 1, 1, 1, 1, 1, 1, 0});
+    fillRow(1, {0, 1, 1, 1, 1, 1, 1, 0});
+    fillRow(2, {0, 1, 1, 1, 1, 1, 1, 1});
+    placeCurrent(1, 0, 0); // upright straight in column 0 completes row 2 only
+    stepDown(0);
+    EXPECT_EQ(record().score, 1);
+    // The lower pair stays joined; the top cell falls on its own onto it.
+    EXPECT_EQ(cell(0, 2), 1);
+    EXPECT_EQ(cell(0, 3), 0);
+    EXPECT_EQ(flags(0, 0).sides[kEdgeAbove], 1);
+    EXPECT_EQ(flags(0, 1).sides[kEdgeAbove], 0);
+    EXPECT_EQ(flags(0, 2).sides[kEdgeBelow], 0);
     expectRestingAndConsistent();
 }
 
@@ -414,6 +431,63 @@ TEST_F(ClearingTest, EdgesAroundARunAreOpened) {
     EXPECT_EQ(flags(1, 2).sides[kEdgeAbove], 1);
     EXPECT_EQ(flags(1, 2).sides[kEdgeBelow], 0);
     EXPECT_EQ(flags(1, 1).sides[kEdgeAbove], 0);
+}
+
+// Marks a case that lays a straight piece along row 0 instead of locking a template.
+constexpr int kLyingStraight = -1;
+
+struct JoinedRunCase {
+    const char* name;
+    int k;                                     // template locked at (0, 0)
+    std::vector<std::pair<int, int>> runCells; // recoloured to 2
+    std::vector<std::pair<int, int>> extra;    // single cells of colour 2 added
+    std::pair<int, int> survivor;              // piece cell left after the run, recoloured 4
+};
+
+TEST_F(ClearingTest, RunsOpenTheFlagsOfJoinedNeighbours) {
+    const JoinedRunCase cases[] = {
+        // Lying straight 4, 2, 2, 2: the run starts right of a joined cell.
+        {"run after a joined cell", kLyingStraight, {{1, 0}, {2, 0}, {3, 0}}, {}, {0, 0}},
+        // Lying straight 2, 2, 2, 4: the run ends left of a joined cell.
+        {"run before a joined cell", kLyingStraight, {{0, 0}, {1, 0}, {2, 0}}, {}, {3, 0}},
+        // "XX / X. / X." with a single on top of column 0: the cell right of the run stays.
+        {"column run with a joined right cell", 4, {{0, 0}, {0, 1}, {0, 2}}, {{0, 3}}, {1, 0}},
+        // "XX / .X / .X" with a single on top of column 1: the cell left of the run stays.
+        {"column run with a joined left cell", 3, {{1, 0}, {1, 1}, {1, 2}}, {{1, 3}}, {0, 0}},
+    };
+    for (const JoinedRunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        startEmpty(kColourMode);
+        if (c.k == kLyingStraight) {
+            layStraight(0, 0, 4);
+        } else {
+            lockAt(c.k, 0, 0, 4);
+        }
+        for (auto [column, row] : c.runCells) {
+            cell(column, row) = 2;
+        }
+        for (auto [column, row] : c.extra) {
+            cell(column, row) = 2;
+        }
+        ASSERT_TRUE(edgeFlagsConsistent(record(), level()));
+        clearAndScore(0);
+        EXPECT_GT(record().score, 0);
+        expectRestingAndConsistent();
+        int survivors = 0;
+        for (int column = 0; column < 10; ++column) {
+            for (int row = 0; row < 20; ++row) {
+                if (cell(column, row) != 0) {
+                    ++survivors;
+                    EXPECT_EQ(cell(column, row), 4);
+                    for (uint8_t side : flags(column, row).sides) {
+                        EXPECT_EQ(side, 0);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(survivors, 1);
+        EXPECT_EQ(cell(c.survivor.first, c.survivor.second), 4);
+    }
 }
 
 } // namespace
