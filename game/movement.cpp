@@ -104,13 +104,15 @@ void shiftRowsDown(PieceTemplate& shape) {
     }
 }
 
-uint8_t& keyEntry(int32_t key) {
-    static uint8_t noKey = 0; // a key code outside the table is never pressed
-    if (key < 0 || key >= kKeyTableSize) {
-        noKey = 0;
-        return noKey;
+// A key code outside the table is never pressed.
+bool keyPressed(int32_t key) {
+    return key >= 0 && key < kKeyTableSize && keyStateTable[key] == 1;
+}
+
+void consumeKey(int32_t key) {
+    if (key >= 0 && key < kKeyTableSize) {
+        keyStateTable[key] = 0;
     }
-    return keyStateTable[key];
 }
 
 int32_t playingTime(const GameRecord& record) {
@@ -228,8 +230,7 @@ void updateGame() {
     }
     const LevelRecord& level = currentLevel(record);
     // The down key is held, not consumed: it steps again once 25 ms have passed.
-    if (keyEntry(record.keyDown) == 1 &&
-        playingTime(record) - record.lastStepTime > kDownRepeatMs) {
+    if (keyPressed(record.keyDown) && playingTime(record) - record.lastStepTime > kDownRepeatMs) {
         stepDown(0);
         // A step that ended the game leaves the finished board and the frozen time alone.
         if (record.gameOver == 1) {
@@ -237,17 +238,17 @@ void updateGame() {
         }
         record.lastStepTime = playingTime(record);
     }
-    if (keyEntry(record.keyLeft) == 1) {
+    if (keyPressed(record.keyLeft)) {
         moveLeft(0);
-        keyEntry(record.keyLeft) = 0;
+        consumeKey(record.keyLeft);
     }
-    if (keyEntry(record.keyRight) == 1) {
+    if (keyPressed(record.keyRight)) {
         moveRight(0);
-        keyEntry(record.keyRight) = 0;
+        consumeKey(record.keyRight);
     }
-    if (keyEntry(record.keyRotate) == 1) {
+    if (keyPressed(record.keyRotate)) {
         rotatePiece(0);
-        keyEntry(record.keyRotate) = 0;
+        consumeKey(record.keyRotate);
     }
     if (playingTime(record) - record.lastStepTime > gravityIntervalMs(level)) {
         stepDown(0);
