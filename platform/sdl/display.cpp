@@ -142,7 +142,12 @@ bool startSdlVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     // Minimising a full-screen window on focus loss would pause games behind Alt+Tab.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    return sdlOk(SDL_InitSubSystem(SDL_INIT_VIDEO), "SDL_InitSubSystem(video)");
+    if (!sdlOk(SDL_InitSubSystem(SDL_INIT_VIDEO), "SDL_InitSubSystem(video)")) {
+        return false;
+    }
+    // Held for the whole run: the F1 toggle then reopens without reloading the OpenGL driver.
+    sdlOk(SDL_GL_LoadLibrary(nullptr), "SDL_GL_LoadLibrary");
+    return true;
 }
 
 void setWindowMinimised(bool value) { minimised = value; }
