@@ -125,7 +125,7 @@ struct GameRecord {
     int32_t keyRotate;
 };
 
-// Colour of each cell value (the design's CellPalette).
+// Colour of each cell value, 0..30 (CellPalette).
 inline constexpr Colour3 cellPalette[kCellPaletteSize] = {
     {255, 255, 0},   {255, 255, 255}, {0, 255, 0},     {0, 0, 255},     {255, 0, 0},
     {255, 255, 0},   {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255},
