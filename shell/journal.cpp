@@ -38,6 +38,7 @@ bool kindOfLetter(char letter, MessageKind& kind) {
 struct ReplayCursor {
     const Journal* journal = nullptr;
     size_t next = 0;
+    int32_t lastClock = 0;
 
     // The next event, when it is of this kind; skips nothing.
     const JournalEvent* take(JournalEvent::Kind kind) {
@@ -57,11 +58,14 @@ void describeTable(std::ostringstream& out, const char* label, const HighScoreTa
 
 } // namespace
 
-LoopHooks recordingHooks(Journal& journal) {
+LoopHooks recordingHooks(Journal& journal, std::string* finalState) {
     LoopHooks hooks;
     hooks.onSeed = [&journal](uint32_t seed) { journal.seed = seed; };
-    hooks.onMessage = [&journal](const Message& m) {
+    hooks.onMessage = [&journal, finalState](const Message& m) {
         journal.events.push_back({JournalEvent::TakeMessage, m, 0});
+        if (finalState != nullptr && m.kind == MessageKind::Close) {
+            *finalState = describeFinalState();
+        }
     };
     hooks.onClock = [&journal](int32_t clock) {
         journal.events.push_back({JournalEvent::ReadClock, {}, clock});
@@ -72,11 +76,18 @@ LoopHooks recordingHooks(Journal& journal) {
     return hooks;
 }
 
-LoopHooks replayHooks(const Journal& journal) {
+LoopHooks replayHooks(const Journal& journal, std::string* finalState) {
     auto cursor = std::make_shared<ReplayCursor>();
     cursor->journal = &journal;
     LoopHooks hooks;
     hooks.seed = journal.seed;
+    if (finalState != nullptr) {
+        hooks.onMessage = [finalState](const Message& m) {
+            if (m.kind == MessageKind::Close) {
+                *finalState = describeFinalState();
+            }
+        };
+    }
     hooks.takeMessage = [cursor](Message& out) {
         if (const JournalEvent* e = cursor->take(JournalEvent::TakeMessage)) {
             out = e->message;
@@ -90,11 +101,10 @@ LoopHooks replayHooks(const Journal& journal) {
         return true;
     };
     hooks.readClock = [cursor]() {
-        static int32_t last = 0;
         if (const JournalEvent* e = cursor->take(JournalEvent::ReadClock)) {
-            last = e->clock;
+            cursor->lastClock = e->clock;
         }
-        return last;
+        return cursor->lastClock;
     };
     return hooks;
 }

@@ -27,13 +27,14 @@ struct Journal {
     std::vector<JournalEvent> events;
 };
 
-// Hooks that record a run into journal.
-LoopHooks recordingHooks(Journal& journal);
+// Hooks that record a run into journal. With finalState given, it receives describeFinalState()
+// as the run is asked to close, before the shutdown releases the game.
+LoopHooks recordingHooks(Journal& journal, std::string* finalState = nullptr);
 
 // Hooks that replay journal: its seed, its messages and clock readings in their order; once it is
 // used up, a close message ends the run through the normal shutdown. The journal must outlive the
-// run.
-LoopHooks replayHooks(const Journal& journal);
+// run. With finalState given, it receives describeFinalState() as the run closes.
+LoopHooks replayHooks(const Journal& journal, std::string* finalState = nullptr);
 
 // Writes a journal as text: a header line, "seed N", then one line per event. False on failure.
 bool writeJournal(const std::string& path, const Journal& journal);

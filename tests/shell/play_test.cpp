@@ -13,7 +13,7 @@
 #include "shell/key_tables.h"
 #include "shell/main_loop.h"
 #include "tests/game/game_test_support.h"
-#include "tests/support/bot_player.h"
+#include "tests/support/bot_session.h"
 
 #include <gtest/gtest.h>
 
@@ -56,101 +56,7 @@ class PlayTest : public ::testing::Test {
     fs::path dir_;
 };
 
-// A key pressed in one frame and released in the next.
-void queueTap(std::deque<std::vector<Message>>& frames, uint8_t key) {
-    frames.push_back({{MessageKind::KeyDown, key, false}});
-    frames.push_back({{MessageKind::KeyUp, key, false}});
-}
-
-// Plays one game of the given type with the bot until it has at least targetScore points, then
-// lets the stack grow to the top, types `name` and records the result.
-struct BotRun {
-    int8_t gameType = 0;
-    int32_t targetScore = 0;
-    std::string name;
-
-    std::deque<std::vector<Message>> scripted;
-    BotPlayer bot;
-    enum Phase { Menu, Playing, Naming, Results, Done } phase = Menu;
-    int32_t finalScore = -1;
-    int8_t shownTable = -1;
-    bool enteredGame = false;
-
-    void start() {
-        queueTap(scripted, kVkReturn); // "Новая игра"
-        if (gameType == 1) {
-            queueTap(scripted, kVkDown);
-        }
-        queueTap(scripted, kVkReturn); // the game type
-    }
-
-    void typeName() {
-        for (char c : name) {
-            bool capital = c >= 'A' && c <= 'Z';
-            uint8_t key = static_cast<uint8_t>(capital ? c : (c >= 'a' && c <= 'z' ? c - 32 : c));
-            std::vector<Message> down;
-            if (capital) {
-                down.push_back({MessageKind::KeyDown, kVkShift, false});
-            }
-            down.push_back({MessageKind::KeyDown, key, false});
-            scripted.push_back(down);
-            std::vector<Message> up = {{MessageKind::KeyUp, key, false}};
-            if (capital) {
-                up.push_back({MessageKind::KeyUp, kVkShift, false});
-            }
-            scripted.push_back(up);
-        }
-        queueTap(scripted, kVkReturn);
-    }
-
-    // Messages for the next frame.
-    std::vector<Message> next() {
-        if (!scripted.empty()) {
-            auto messages = scripted.front();
-            scripted.pop_front();
-            return messages;
-        }
-        switch (phase) {
-        case Menu:
-            if (appState == kAppGame) {
-                phase = Playing;
-                enteredGame = true;
-            }
-            return {};
-        case Playing: {
-            const GameRecord& record = *gameRecord;
-            if (record.gameOver != 0) {
-                finalScore = record.score;
-                auto messages = bot.step(record, true);
-                if (frameClock - record.gameOverTime > 5200) {
-                    phase = Naming;
-                    typeName();
-                }
-                return messages;
-            }
-            return bot.step(record, record.score >= targetScore);
-        }
-        case Naming:
-            if (appState == kAppResults) {
-                phase = Results;
-                shownTable = static_cast<int8_t>(resultsTableType);
-                queueTap(scripted, kVkReturn);
-            }
-            return {};
-        case Results:
-            if (appState == kAppMenu) {
-                phase = Done;
-                return {{MessageKind::Close, 0, false}};
-            }
-            return {};
-        case Done: return {};
-        }
-        return {};
-    }
-};
-
-void runBot(BotRun& run, int frameLimit) {
-    run.start();
+void runBot(BotSession& run, int frameLimit) {
     int posted = -1;
     LoopHooks hooks;
     hooks.frameLimit = frameLimit;
@@ -183,22 +89,22 @@ class BotTest : public PlayTest, public ::testing::WithParamInterface<int8_t> {}
 // The bot clears rows (and runs) through key messages alone, reaches a score that enters the
 // table of its game type, types its name, and the saved file holds it.
 TEST_P(BotTest, ScoresEntersTheTableAndTheSavedFileHoldsIt) {
-    BotRun run;
-    run.gameType = GetParam();
-    run.targetScore = run.gameType == 0 ? 4 : 60;
-    run.name = run.gameType == 0 ? "Bot Classic" : "Bot Colour";
+    const int8_t gameType = GetParam();
+    const int32_t targetScore = gameType == 0 ? 4 : 60;
+    const std::string name = gameType == 0 ? "Bot Classic" : "Bot Colour";
+    BotSession run(gameType, targetScore, name);
     runBot(run, 60000);
 
-    EXPECT_TRUE(run.enteredGame);
-    EXPECT_EQ(run.phase, BotRun::Done);
-    EXPECT_GE(run.finalScore, run.targetScore);
-    EXPECT_EQ(run.shownTable, run.gameType);
+    EXPECT_TRUE(run.enteredGame());
+    EXPECT_EQ(run.phase(), BotSession::Done);
+    EXPECT_GE(run.finalScore(), targetScore);
+    EXPECT_EQ(run.shownTable(), gameType);
     ASSERT_TRUE(fs::exists("results.dat"));
 
     resetHighScores();
     ASSERT_TRUE(loadHighScores());
-    EXPECT_TRUE(tableHolds(*highScoreTableOf(run.gameType), run.name, run.finalScore))
-        << "score " << run.finalScore;
+    EXPECT_TRUE(tableHolds(*highScoreTableOf(gameType), name, run.finalScore()))
+        << "score " << run.finalScore();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTypes, BotTest, ::testing::Values(int8_t{0}, int8_t{1}),

@@ -1,0 +1,133 @@
+// Journals of play: committed journals replay to their recorded final state, so any change in
+// game behaviour shows; and a recorded run replays to the same journal.
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/message_box.h"
+#include "platform/virtual_keys.h"
+#include "shell/journal.h"
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class JournalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               ("brik_journal_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+        resetMessagesForTests();
+        answerMessageBoxesWith([](const MessageBoxCall&) { return BoxAnswer::No; });
+    }
+    void TearDown() override {
+        answerMessageBoxesWith(nullptr);
+        clearFakeClock();
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+    fs::path previous_;
+    fs::path dir_;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const fs::path kJournals = fs::path(BRIK_JOURNAL_DIR);
+
+} // namespace
+
+class CommittedJournal : public JournalTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CommittedJournal, ReplaysToItsRecordedFinalState) {
+    Journal journal;
+    ASSERT_TRUE(readJournal((kJournals / (std::string(GetParam()) + ".journal")).string(), journal));
+    std::string finalState;
+    ASSERT_EQ(runBrikavela(replayHooks(journal, &finalState)), 0);
+    EXPECT_EQ(finalState, readFile(kJournals / (std::string(GetParam()) + ".expected")));
+    EXPECT_TRUE(fs::exists("results.dat"));
+}
+
+// A classic game with a game over, the name typed and the results shown; the same in colour; a
+// tour of the options, a table, and a game paused and resumed, out through the exit question.
+INSTANTIATE_TEST_SUITE_P(Play, CommittedJournal, ::testing::Values("classic", "colour", "tour"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
+    std::mt19937 random(7);
+    const uint8_t keys[] = {kVkReturn, kVkDown, kVkUp, kVkLeft, kVkRight, kVkEscape, kVkA};
+    Journal recorded;
+    std::string recordedState;
+    LoopHooks hooks = recordingHooks(recorded, &recordedState);
+    hooks.frameLimit = 600;
+    int posted = -1;
+    setFakeClock(1000);
+    hooks.beforeMessage = [&](int frames) {
+        if (frames == posted) {
+            return;
+        }
+        posted = frames;
+        advanceFakeClock(static_cast<int32_t>(random() % 50));
+        if (random() % 3 == 0) {
+            uint8_t key = keys[random() % std::size(keys)];
+            postMessageForTests({random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false});
+        }
+        if (frames == 599) {
+            postMessageForTests({MessageKind::Close, 0, false});
+        }
+    };
+    ASSERT_EQ(runBrikavela(hooks), 0);
+    ASSERT_TRUE(writeJournal("run.journal", recorded));
+    clearFakeClock();
+
+    Journal loaded;
+    ASSERT_TRUE(readJournal("run.journal", loaded));
+    EXPECT_EQ(loaded.seed, recorded.seed);
+    ASSERT_EQ(loaded.events.size(), recorded.events.size());
+
+    // Replaying while recording again gives the very same journal.
+    Journal again;
+    std::string replayedState;
+    LoopHooks replay = replayHooks(loaded, &replayedState);
+    LoopHooks recorder = recordingHooks(again);
+    replay.onClock = recorder.onClock;
+    replay.onIdleUpdate = recorder.onIdleUpdate;
+    replay.onSeed = recorder.onSeed;
+    auto keepState = replay.onMessage;
+    replay.onMessage = [&](const Message& m) {
+        recorder.onMessage(m);
+        keepState(m);
+    };
+    ASSERT_EQ(runBrikavela(replay), 0);
+    EXPECT_EQ(replayedState, recordedState);
+    ASSERT_TRUE(writeJournal("again.journal", again));
+    EXPECT_EQ(readFile("again.journal"), readFile("run.journal"));
+}
+
+TEST_F(JournalTest, MalformedJournalsAreRefused) {
+    const char* bad[] = {"", "not a journal\nseed 1\n", "brikavela-journal 1\nseed x\n",
+                         "brikavela-journal 1\nseed 1\nM D 300 0\n",
+                         "brikavela-journal 1\nseed 1\nM Q 13 0\n",
+                         "brikavela-journal 1\nseed 1\nT\n", "brikavela-journal 1\nseed 1\nZ\n"};
+    for (const char* text : bad) {
+        std::ofstream("bad.journal") << text;
+        Journal journal;
+        EXPECT_FALSE(readJournal("bad.journal", journal)) << text;
+    }
+}
