@@ -25,22 +25,14 @@ namespace {
 
 // How long the loop sleeps at most while the window is minimised and nothing happens.
 constexpr int kMinimisedWaitMs = 100;
-// Size of the packed font image.
-constexpr size_t kFontImageBytes = 8192;
 
 int frameCount = 0;
 // The hooks of the run in progress (never null while the loop runs).
 const LoopHooks* activeHooks = nullptr;
 
-void loadFont() {
-    auto image = findResource(kResourceRcData, kFontResourceId);
-    if (image.size() == kFontImageBytes) {
-        unpackFont(image.data());
-    }
-}
-
 void startUp() {
-    loadFont();
+    // The font is compiled in; were it ever missing, texts would simply not show.
+    unpackFontImage(findResource(kResourceRcData, kFontResourceId));
     if (!loadHighScores()) {
         resetHighScores();
     }

@@ -7,9 +7,12 @@
 #include "shell/journal.h"
 #include "shell/main_loop.h"
 
+#include "tests/support/scratch_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -22,24 +25,16 @@ namespace {
 class JournalTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("brik_journal_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
+        scratch_ = std::make_unique<ScratchDirectory>("brik_journal");
         resetMessagesForTests();
         answerMessageBoxesWith([](const MessageBoxCall&) { return BoxAnswer::No; });
     }
     void TearDown() override {
         answerMessageBoxesWith(nullptr);
         clearFakeClock();
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
+        scratch_.reset();
     }
-    fs::path previous_;
-    fs::path dir_;
+    std::unique_ptr<ScratchDirectory> scratch_;
 };
 
 std::string readFile(const fs::path& path) {

@@ -12,10 +12,13 @@
 #include "shell/main_loop.h"
 
 #include <SDL.h>
+#include "tests/support/scratch_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +32,7 @@ constexpr auto kResultsFile = "results.dat";
 class ShellLoop : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("brik_shell_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
+        scratch_ = std::make_unique<ScratchDirectory>("brik_shell");
         resetMessagesForTests();
         refuseFullScreenForTests(false);
         setFakeClock(10000);
@@ -49,8 +46,7 @@ class ShellLoop : public ::testing::Test {
         answerMessageBoxesWith(nullptr);
         refuseFullScreenForTests(false);
         clearFakeClock();
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
+        scratch_.reset();
     }
 
     static void press(uint8_t key) { postMessageForTests({MessageKind::KeyDown, key, false}); }
@@ -60,8 +56,7 @@ class ShellLoop : public ::testing::Test {
         // The key-up follows after the next frame, so one update sees the press.
     }
 
-    fs::path previous_;
-    fs::path dir_;
+    std::unique_ptr<ScratchDirectory> scratch_;
     std::vector<MessageBoxCall> boxes_;
     BoxAnswer answer_ = BoxAnswer::Yes;
 };

@@ -15,12 +15,15 @@
 #include "tests/game/game_test_support.h"
 #include "tests/support/bot_session.h"
 
+#include "tests/support/scratch_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <string>
@@ -35,13 +38,7 @@ constexpr int32_t kFrameMs = 30;
 class PlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("brik_play_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
+        scratch_ = std::make_unique<ScratchDirectory>("brik_play");
         resetMessagesForTests();
         setFakeClock(100000);
         answerMessageBoxesWith([](const MessageBoxCall&) { return BoxAnswer::No; });
@@ -49,11 +46,9 @@ class PlayTest : public ::testing::Test {
     void TearDown() override {
         answerMessageBoxesWith(nullptr);
         clearFakeClock();
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
+        scratch_.reset();
     }
-    fs::path previous_;
-    fs::path dir_;
+    std::unique_ptr<ScratchDirectory> scratch_;
 };
 
 void runBot(BotSession& run, int frameLimit) {
