@@ -8,15 +8,14 @@
 #include "render/text_drawing.h"
 #include "resources/texts.h"
 #include "shell/app_state.h"
+#include "tools/png_writer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -136,91 +135,6 @@ std::vector<std::string> textLines() {
     return lines;
 }
 
-// ---- PNG writing: uncompressed ("stored") deflate blocks, so no compressor is needed.
-
-uint32_t crc32Of(const uint8_t* data, size_t size, uint32_t crc = 0xFFFFFFFFu) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[n] = c;
-        }
-        return t;
-    }();
-    for (size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return crc;
-}
-
-uint32_t adler32Of(const std::vector<uint8_t>& data) {
-    constexpr uint32_t kModulus = 65521;
-    uint32_t a = 1;
-    uint32_t b = 0;
-    for (uint8_t byte : data) {
-        a = (a + byte) % kModulus;
-        b = (b + a) % kModulus;
-    }
-    return (b << 16) | a;
-}
-
-void putBigEndian(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
-
-void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
-    putBigEndian(out, static_cast<uint32_t>(body.size()));
-    std::vector<uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), body.begin(), body.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    putBigEndian(out, crc32Of(typed.data(), typed.size()) ^ 0xFFFFFFFFu);
-}
-
-std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
-    constexpr size_t kMaxStored = 65535;
-    std::vector<uint8_t> z = {0x78, 0x01};
-    size_t pos = 0;
-    do {
-        const size_t n = std::min(kMaxStored, raw.size() - pos);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-        pos += n;
-    } while (pos < raw.size());
-    putBigEndian(z, adler32Of(raw));
-    return z;
-}
-
-// rgb holds rows top first.
-bool writePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb) {
-    std::vector<uint8_t> raw;
-    for (int row = 0; row < height; ++row) {
-        raw.push_back(0);
-        const auto start = rgb.begin() + static_cast<ptrdiff_t>(row) * width * 3;
-        raw.insert(raw.end(), start, start + width * 3);
-    }
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    putBigEndian(header, static_cast<uint32_t>(width));
-    putBigEndian(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", storedZlib(raw));
-    putChunk(png, "IEND", {});
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
-}
-
 // ---- drawing the pages
 
 void startPage() {
@@ -332,7 +246,7 @@ int main(int argc, char** argv) {
     }
     closeWindow();
     const int pages = static_cast<int>(sheet.size() / (kPageWidth * 3 * kPageHeight));
-    if (!writePng(argv[1], kPageWidth, pages * kPageHeight, sheet)) {
+    if (!writePng(argv[1], kPageWidth, pages * kPageHeight, 3, sheet)) {
         std::fprintf(stderr, "%s: cannot write the sheet\n", argv[1]);
         return 1;
     }
