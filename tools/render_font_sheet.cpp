@@ -6,7 +6,7 @@
 #include "platform/resources.h"
 #include "render/font.h"
 #include "render/text_drawing.h"
-#include "resources/texts.h"
+#include "resources/text_lists.h"
 #include "shell/app_state.h"
 #include "tools/png_writer.h"
 
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,90 +38,13 @@ constexpr int kCellTop = 462;
 constexpr int kTextLeft = 4;
 constexpr int kTextMargin = 4;
 
-// Every interface text, in the order of resources/texts.h.
-const std::vector<const char*>& interfaceTexts() {
-    static const std::vector<const char*> all = {texts::kWindowTitle,
-                                                 texts::kErrorCaption,
-                                                 texts::kShutdownErrorCaption,
-                                                 texts::kFullScreenQuestionCaption,
-                                                 texts::kRegisterClassFailed,
-                                                 texts::kFullScreenQuestion,
-                                                 texts::kProgramWillClose,
-                                                 texts::kWindowCreationError,
-                                                 texts::kNoDeviceContext,
-                                                 texts::kNoPixelFormat,
-                                                 texts::kCantSetPixelFormat,
-                                                 texts::kNoRenderingContext,
-                                                 texts::kCantActivateContext,
-                                                 texts::kInitializationFailed,
-                                                 texts::kReleaseDcRcFailed,
-                                                 texts::kReleaseContextFailed,
-                                                 texts::kReleaseDeviceContextFailed,
-                                                 texts::kReleaseWindowFailed,
-                                                 texts::kUnregisterClassFailed,
-                                                 texts::kNewGame,
-                                                 texts::kOptions,
-                                                 texts::kBestResults,
-                                                 texts::kExit,
-                                                 texts::kClassicGame,
-                                                 texts::kColourGame,
-                                                 texts::kBack,
-                                                 texts::kYes,
-                                                 texts::kNo,
-                                                 texts::kChooseSection,
-                                                 texts::kReallyExit,
-                                                 texts::kTitleQuality,
-                                                 texts::kQualityFast,
-                                                 texts::kQualitySimpleBlur,
-                                                 texts::kQualityDoubleBlur,
-                                                 texts::kQuality3dBlur,
-                                                 texts::kTitleWaveSpeed,
-                                                 texts::kWaveOff,
-                                                 texts::kWaveSlow,
-                                                 texts::kWaveMedium,
-                                                 texts::kWaveFast,
-                                                 texts::kTitleRefresh,
-                                                 texts::kRefresh0HzColours,
-                                                 texts::kRefresh0Hz,
-                                                 texts::kRefresh5Hz,
-                                                 texts::kRefresh10Hz,
-                                                 texts::kRefresh25Hz,
-                                                 texts::kRefresh50Hz,
-                                                 texts::kRefresh100Hz,
-                                                 texts::kCreditLine,
-                                                 texts::kPortCreditLine,
-                                                 texts::kHelpReadCarefully,
-                                                 texts::kHelpYouWillControl,
-                                                 texts::kHelpWithArrowKeys,
-                                                 texts::kHelpRight,
-                                                 texts::kHelpLeft,
-                                                 texts::kHelpDown,
-                                                 texts::kHelpRotate,
-                                                 texts::kOneRow,
-                                                 texts::kTwoRows,
-                                                 texts::kThreeRows,
-                                                 texts::kFourRows,
-                                                 texts::kHorizontalRunPrefix,
-                                                 texts::kVerticalRunPrefix,
-                                                 texts::kRunSuffix,
-                                                 texts::kScoreLabel,
-                                                 texts::kTimeLabel,
-                                                 texts::kGameWord,
-                                                 texts::kOverWord,
-                                                 texts::kEnterYourName,
-                                                 texts::kBestResultsHeading,
-                                                 texts::kResultsHint,
-                                                 texts::kClassicTableCaption,
-                                                 texts::kColourTableCaption,
-                                                 texts::kDefaultName,
-                                                 texts::kTitleWord};
-    return all;
-}
-
-// The texts split at line breaks, which the font does not draw.
+// Every interface text, split at line breaks, which the font does not draw.
 std::vector<std::string> textLines() {
     std::vector<std::string> lines;
-    for (const char* text : interfaceTexts()) {
+    std::vector<const char*> all(std::begin(texts::kWindowAndMessageBoxTexts),
+                                 std::end(texts::kWindowAndMessageBoxTexts));
+    all.insert(all.end(), std::begin(texts::kFontTexts), std::end(texts::kFontTexts));
+    for (const char* text : all) {
         std::string line;
         for (const char* c = text; *c != '\0'; ++c) {
             if (*c == '\n') {

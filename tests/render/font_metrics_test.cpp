@@ -2,7 +2,7 @@
 // screens are laid out by.
 #include "platform/resources.h"
 #include "render/font.h"
-#include "resources/texts.h"
+#include "resources/text_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -211,52 +211,7 @@ TEST_F(ShippedFont, TextsFitTheScreensLaidOutForThem) {
 }
 
 TEST_F(ShippedFont, EveryShownTextHasAGlyphForEachCharacter) {
-    const char* shown[] = {
-        texts::kNewGame,
-        texts::kOptions,
-        texts::kBestResults,
-        texts::kExit,
-        texts::kClassicGame,
-        texts::kColourGame,
-        texts::kBack,
-        texts::kYes,
-        texts::kNo,
-        texts::kChooseSection,
-        texts::kReallyExit,
-        texts::kTitleQuality,
-        texts::kQualityFast,
-        texts::kQualitySimpleBlur,
-        texts::kQualityDoubleBlur,
-        texts::kQuality3dBlur,
-        texts::kTitleWaveSpeed,
-        texts::kWaveOff,
-        texts::kWaveSlow,
-        texts::kWaveMedium,
-        texts::kWaveFast,
-        texts::kTitleRefresh,
-        texts::kRefresh0HzColours,
-        texts::kRefresh100Hz,
-        texts::kCreditLine,
-        texts::kPortCreditLine,
-        texts::kHelpReadCarefully,
-        texts::kHelpYouWillControl,
-        texts::kHelpWithArrowKeys,
-        texts::kHelpRight,
-        texts::kHelpLeft,
-        texts::kHelpDown,
-        texts::kHelpRotate,
-        texts::kFourRows,
-        texts::kHorizontalRunPrefix,
-        texts::kVerticalRunPrefix,
-        texts::kRunSuffix,
-        texts::kScoreLabel,
-        texts::kTimeLabel,
-        texts::kEnterYourName,
-        texts::kResultsHint,
-        texts::kDefaultName,
-        texts::kTitleWord,
-    };
-    for (const char* text : shown) {
+    for (const char* text : texts::kFontTexts) {
         for (const char* c = text; *c != '\0'; ++c) {
             if (*c != ' ') {
                 EXPECT_GT(glyphOf(static_cast<uint8_t>(*c)).width, 0)
