@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,4 +291,46 @@ TEST_F(ShellLoop, AltModifiedKeysNeverReachTheTables) {
     EXPECT_EQ(heldKeyTable[18], 0);  // Alt
     EXPECT_EQ(heldKeyTable[kVkA + 1], 1);
     EXPECT_EQ(heldKeyTable[kVkReturn], 1); // keypad Enter is Enter
+}
+
+namespace {
+
+// Resident memory of this process in kB.
+long residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+} // namespace
+
+// Every opening makes a new context, title images and texture; those of the earlier opening go.
+TEST_F(ShellLoop, AHundredTogglesDoNotGrowMemory) {
+    Script script;
+    for (int frame = 1; frame <= 2 * 110; frame += 2) {
+        script.keyDown(frame, kVkF1);
+    }
+    long afterTen = 0;
+    long afterHundredTen = 0;
+    int posted = -1;
+    LoopHooks hooks;
+    hooks.frameLimit = 2 * 110 + 2;
+    hooks.beforeMessage = [&](int frames) { script.post(frames, posted); };
+    hooks.afterFrame = [&](int frames) {
+        if (frames == 2 * 10 + 2) {
+            afterTen = residentKilobytes();
+        }
+        if (frames == 2 * 110 + 2) {
+            afterHundredTen = residentKilobytes();
+        }
+    };
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    RecordProperty("kB after 10 toggles", std::to_string(afterTen));
+    RecordProperty("kB after 110 toggles", std::to_string(afterHundredTen));
+    EXPECT_GT(afterTen, 0);
+    // A leaked pair of 512 x 128 images is 384 kB: a hundred of them would be 38 MB.
+    EXPECT_LT(afterHundredTen - afterTen, 6 * 1024)
+        << "from " << afterTen << " kB to " << afterHundredTen << " kB";
 }
