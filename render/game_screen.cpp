@@ -70,16 +70,10 @@ void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     glVertex2i(x1, y1);
 }
 
-// The red strokes of the edge flags of one board cell, drawn over its square at (x, y).
-void drawEdgeMarks(const EdgeFlags& flags, int32_t x, int32_t y, int32_t size) {
-    if (flags.sides[kEdgeLeft] == 0 && flags.sides[kEdgeRight] == 0 &&
-        flags.sides[kEdgeAbove] == 0 && flags.sides[kEdgeBelow] == 0) {
-        return;
-    }
+// The red strokes of the edge flags of one board cell over its square at (x, y), as line pairs
+// inside the caller's glBegin(GL_LINES).
+void emitEdgeMarks(const EdgeFlags& flags, int32_t x, int32_t y, int32_t size) {
     const int32_t h = (size - size % 2) / 2;
-    setColour(kEdgeMarkColour);
-    glLineWidth(kEdgeMarkWidth);
-    glBegin(GL_LINES);
     if (flags.sides[kEdgeLeft] != 0) {
         drawLine(x + kMarkNear, y + h, x + kMarkFar, y + h);
     }
@@ -92,25 +86,35 @@ void drawEdgeMarks(const EdgeFlags& flags, int32_t x, int32_t y, int32_t size) {
     if (flags.sides[kEdgeBelow] != 0) {
         drawLine(x + h, y + kMarkNear, x + h, y + kMarkFar);
     }
-    glEnd();
-    glLineWidth(1.0f);
 }
 
-// Every position of the grid, column by column and each column bottom to top, with the edge
-// marks of its board cell right after its square.
+// Every position of the grid, column by column and each column bottom to top, in one draw;
+// then the edge marks of the board cells in one draw of their own. Every stroke lies inside its
+// own cell and no square reaches into another cell, so drawing the marks after all the squares
+// gives the same pixels as drawing each cell's marks right after its square, without a line
+// width change and a draw for every cell.
 void drawWell(const GameRecord& record) {
     const LevelRecord& level = currentLevel(record);
     const int32_t size = record.cellSize;
+    glBegin(GL_TRIANGLES);
     for (int j = 0; j <= level.width + 1; ++j) {
         for (int i = 0; i <= level.height + kRowsAboveWell; ++i) {
-            const int32_t x = record.wellOriginX + size * j;
-            const int32_t y = record.wellOriginY + size * i;
-            drawBevelSquare(x, y, record.cellSize, gridCellColour(record, j, i));
-            if (j >= 1 && i >= 1) {
-                drawEdgeMarks(record.edges[boardIndex(j - 1, i - 1)], x, y, size);
-            }
+            emitBevelSquareTriangles(record.wellOriginX + size * j, record.wellOriginY + size * i,
+                                     record.cellSize, gridCellColour(record, j, i));
         }
     }
+    glEnd();
+    setColour(kEdgeMarkColour);
+    glLineWidth(kEdgeMarkWidth);
+    glBegin(GL_LINES);
+    for (int j = 1; j <= level.width + 1; ++j) {
+        for (int i = 1; i <= level.height + kRowsAboveWell; ++i) {
+            emitEdgeMarks(record.edges[boardIndex(j - 1, i - 1)], record.wellOriginX + size * j,
+                          record.wellOriginY + size * i, size);
+        }
+    }
+    glEnd();
+    glLineWidth(1.0f);
 }
 
 // The next piece at the left edge of the screen, its lower edge level with the top of the walls.
@@ -120,14 +124,16 @@ void drawPreview(const GameRecord& record) {
         return;
     }
     const int32_t size = record.cellSize;
+    glBegin(GL_TRIANGLES);
     for (int j = 0; j < kPieceGridSide; ++j) {
         for (int i = 0; i < kPieceGridSide; ++i) {
             const uint8_t value = record.next.cells[gridIndex(j, i)];
             const Colour3 colour = value != 0 ? paletteColour(value) : kAboveWellColour;
-            drawBevelSquare(size * j, record.wellOriginY + size * (level.height + 1 + i),
-                            record.cellSize, colour);
+            emitBevelSquareTriangles(size * j, record.wellOriginY + size * (level.height + 1 + i),
+                                     record.cellSize, colour);
         }
     }
+    glEnd();
 }
 
 void drawRightAligned(int32_t right, int32_t y, const char* text) {

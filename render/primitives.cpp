@@ -128,6 +128,33 @@ void ringVertex(int cx, int cy, int radius, float angle, Colour3 colour) {
                cy + static_cast<int>(radius * std::sin(a)));
 }
 
+// A bevelled square's centre and its corners counter-clockwise from the lower left, each with
+// its colour.
+constexpr int kBevelCorners = 4;
+struct BevelSquare {
+    int32_t centreX = 0;
+    int32_t centreY = 0;
+    int32_t cornerX[kBevelCorners] = {};
+    int32_t cornerY[kBevelCorners] = {};
+    Colour3 cornerColour[kBevelCorners] = {};
+};
+
+BevelSquare bevelSquareOf(int32_t x, int32_t y, int8_t size, Colour3 colour) {
+    const auto s = static_cast<int8_t>(size + size % 2 - 2);
+    const Colour3 dark{bevelDark(colour.red), bevelDark(colour.green), bevelDark(colour.blue)};
+    const Colour3 upperLeft{dark.red, dark.green, bevelDarkB(colour.blue)};
+    return BevelSquare{x + s / 2,
+                       y + s / 2,
+                       {x, x + s, x + s, x},
+                       {y, y, y + s, y + s},
+                       {dark, dark, dark, upperLeft}};
+}
+
+void bevelCorner(const BevelSquare& b, int k) {
+    setColour(b.cornerColour[k]);
+    glVertex2i(b.cornerX[k], b.cornerY[k]);
+}
+
 } // namespace
 
 uint8_t bevelDark(uint8_t v) {
@@ -139,21 +166,25 @@ uint8_t bevelDarkB(uint8_t v) {
 }
 
 void drawBevelSquare(int32_t x, int32_t y, int8_t size, Colour3 colour) {
-    const auto s = static_cast<int8_t>(size + size % 2 - 2);
-    const Colour3 dark{bevelDark(colour.red), bevelDark(colour.green), bevelDark(colour.blue)};
-    const Colour3 upperLeft{dark.red, dark.green, bevelDarkB(colour.blue)};
+    const BevelSquare b = bevelSquareOf(x, y, size, colour);
     glBegin(GL_TRIANGLE_FAN);
     setColour(colour);
-    glVertex2i(x + s / 2, y + s / 2);
-    setColour(dark);
-    glVertex2i(x, y);
-    glVertex2i(x + s, y);
-    glVertex2i(x + s, y + s);
-    setColour(upperLeft);
-    glVertex2i(x, y + s);
-    setColour(dark);
-    glVertex2i(x, y);
+    glVertex2i(b.centreX, b.centreY);
+    for (int k = 0; k < kBevelCorners; ++k) {
+        bevelCorner(b, k);
+    }
+    bevelCorner(b, 0);
     glEnd();
+}
+
+void emitBevelSquareTriangles(int32_t x, int32_t y, int8_t size, Colour3 colour) {
+    const BevelSquare b = bevelSquareOf(x, y, size, colour);
+    for (int k = 0; k < kBevelCorners; ++k) {
+        setColour(colour);
+        glVertex2i(b.centreX, b.centreY);
+        bevelCorner(b, k);
+        bevelCorner(b, (k + 1) % kBevelCorners);
+    }
 }
 
 void drawAntsFrame(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t dashOn, uint8_t dashOff,

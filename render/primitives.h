@@ -11,6 +11,12 @@
 // for an odd one.
 void drawBevelSquare(int32_t x, int32_t y, int8_t size, Colour3 colour);
 
+// Sends the square drawBevelSquare draws as its fan's four triangles (centre, corner, next
+// corner), with the same vertices and colours, into a glBegin(GL_TRIANGLES) the caller has
+// opened. Many squares then share one draw, which the software renderer handles far faster
+// than a draw per square; the pixels are the same. Leaves the GL colour as drawBevelSquare does.
+void emitBevelSquareTriangles(int32_t x, int32_t y, int8_t size, Colour3 colour);
+
 // The darkened colour component at a bevelled square's corners: v rounded down to a multiple of
 // 5, times 3/5.
 uint8_t bevelDark(uint8_t v);

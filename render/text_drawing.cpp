@@ -66,7 +66,10 @@ void drawTextBlocks(int32_t x, int32_t y, const char* text, int8_t n) {
     }
     const int32_t t = frameClock;
     const auto size = static_cast<int8_t>(n + 1);
+    // One draw for the whole text: a draw per block is what made the block screens slow.
+    glBegin(GL_TRIANGLES);
     forEachInkPixel(x, y, text, n, [t, size](int32_t px, int32_t py, int i, int j, int k) {
-        drawBevelSquare(px, py, size, textBlockColour(t, i, j, k));
+        emitBevelSquareTriangles(px, py, size, textBlockColour(t, i, j, k));
     });
+    glEnd();
 }

@@ -6,6 +6,7 @@
 #include "game/score_messages.h"
 #include "render/font.h"
 #include "render/frame.h"
+#include "render/primitives.h"
 #include "resources/texts.h"
 #include "shell/app_state.h"
 #include "tests/screens/screen_test_support.h"
@@ -13,6 +14,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -349,6 +351,79 @@ TEST_F(GameScreenTest, FrameOfTheGameShowsTheBoardInThePixels) {
     const auto wall = context_->pixel(288 + 8, 10 + 8);
     EXPECT_GT(wall[0], 170);
     EXPECT_LT(wall[1], 30);
+}
+
+// The well as it would look with every cell's marks drawn right after its own square.
+void drawWellCellByCell(const GameRecord& record) {
+    const LevelRecord& level = currentLevel(record);
+    const int size = record.cellSize;
+    const int h = (size - size % 2) / 2;
+    for (int j = 0; j <= level.width + 1; ++j) {
+        for (int i = 0; i <= level.height + kRowsAboveWell; ++i) {
+            const int x = record.wellOriginX + size * j;
+            const int y = record.wellOriginY + size * i;
+            drawBevelSquare(x, y, record.cellSize, gridCellColour(record, j, i));
+            if (j < 1 || i < 1) {
+                continue;
+            }
+            const EdgeFlags& flags = record.edges[boardIndex(j - 1, i - 1)];
+            glColor3ub(kEdgeMarkColour.red, kEdgeMarkColour.green, kEdgeMarkColour.blue);
+            glLineWidth(3.0f);
+            glBegin(GL_LINES);
+            const int strokes[4][4] = {{x + 2, y + h, x + 7, y + h},
+                                       {x + size - 3, y + h, x + size - 8, y + h},
+                                       {x + h, y + size - 2, x + h, y + size - 7},
+                                       {x + h, y + 2, x + h, y + 7}};
+            for (int side = 0; side < kEdgeSides; ++side) {
+                if (flags.sides[side] != 0) {
+                    glVertex2i(strokes[side][0], strokes[side][1]);
+                    glVertex2i(strokes[side][2], strokes[side][3]);
+                }
+            }
+            glEnd();
+            glLineWidth(1.0f);
+        }
+    }
+}
+
+TEST_F(GameScreenTest, MarksOfAFullyJoinedWellPaintAsIfDrawnCellByCell) {
+    for (const int8_t action : {kStartColourAction, kStartClassicAction}) {
+        SCOPED_TRACE(int{action});
+        startOn(action);
+        const LevelRecord& level = currentLevel(*record_);
+        for (int column = 0; column <= level.width; ++column) {
+            for (int row = 0; row < level.height + kRowsAboveWell; ++row) {
+                if (column < level.width && row < level.height) {
+                    setLocked(column, row, static_cast<uint8_t>(1 + (column * 7 + row) % 4));
+                }
+                for (uint8_t& side : record_->edges[boardIndex(column, row)].sides) {
+                    side = 1;
+                }
+            }
+        }
+        context_->clear();
+        drawGameScreen(*record_);
+        const std::vector<uint8_t> drawn = context_->frame();
+        context_->clear();
+        drawWellCellByCell(*record_);
+        const std::vector<uint8_t> cellByCell = context_->frame();
+        const int size = record_->cellSize;
+        const int left = record_->wellOriginX;
+        const int right = left + size * (level.width + 2);
+        const int bottom = record_->wellOriginY;
+        const int top = std::min(480, bottom + size * (level.height + 1 + kRowsAboveWell));
+        int differing = 0;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) {
+                const size_t at = (static_cast<size_t>(y) * 640 + x) * 3;
+                differing += std::equal(&drawn[at], &drawn[at + 3], &cellByCell[at]) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        GLfloat width = 0;
+        glGetFloatv(GL_LINE_WIDTH, &width);
+        EXPECT_EQ(width, 1.0f);
+    }
 }
 
 } // namespace
