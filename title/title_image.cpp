@@ -47,35 +47,29 @@ QuotientTable makeQuotientTable(int32_t divisor) {
     return table;
 }
 
-// The filtered value of (x, y): its eight neighbours summed per channel, through the table.
-[[gnu::always_inline]] inline Colour3 neighbourQuotient(const TitleImage& image, int32_t x,
-                                                        int32_t y, const QuotientTable& quotient) {
-    int32_t red = 0;
-    int32_t green = 0;
-    int32_t blue = 0;
-    const auto add = [&](int32_t nx, int32_t ny) {
-        const Colour3 c = getPixel(image, nx, ny);
-        red += c.red;
-        green += c.green;
-        blue += c.blue;
-    };
-    add(x - 1, y);
-    add(x + 1, y);
-    add(x, y - 1);
-    add(x, y + 1);
-    add(x - 1, y + 1);
-    add(x + 1, y + 1);
-    add(x - 1, y - 1);
-    add(x + 1, y - 1);
-    return {quotient[red], quotient[green], quotient[blue]};
+size_t rowBytes(const TitleImage& image) {
+    return static_cast<size_t>(image.width) * kChannels;
 }
 
-// Visits every pixel inside the one-pixel frame, column by column, each column upward.
-template <typename Visit> void forEachFilterTarget(const TitleImage& image, Visit visit) {
-    for (int32_t x = 1; x <= image.width - 2; ++x) {
-        for (int32_t y = 1; y <= image.height - 2; ++y) {
-            visit(x, y);
-        }
+// Bytes of a row whose neighbour sums are gathered at once: a stretch short enough for the
+// stack and long enough for the compiler to add many bytes per instruction.
+constexpr size_t kSumStretch = 384;
+
+// Writes the buffered quotients of bytes [first, last) of one row: out from the rows below, at
+// and above it in the unfiltered image. The sums come first, without the table in the way, so
+// that they can be added many bytes at a time.
+void blurRowStretch(const uint8_t* below, const uint8_t* row, const uint8_t* above, uint8_t* out,
+                    size_t first, size_t last, const QuotientTable& quotient) {
+    uint16_t sums[kSumStretch];
+    const size_t n = last - first;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = first + k;
+        sums[k] = static_cast<uint16_t>(below[i - kChannels] + below[i] + below[i + kChannels] +
+                                        row[i - kChannels] + row[i + kChannels] +
+                                        above[i - kChannels] + above[i] + above[i + kChannels]);
+    }
+    for (size_t k = 0; k < n; ++k) {
+        out[first + k] = quotient[sums[k]];
     }
 }
 
@@ -128,18 +122,42 @@ void blurBuffered(TitleImage& image, int8_t divisor) {
     }
     const QuotientTable quotient = makeQuotientTable(divisor);
     clearImage(workImage);
-    forEachFilterTarget(image, [&](int32_t x, int32_t y) {
-        setPixel(workImage, x, y, neighbourQuotient(image, x, y, quotient));
-    });
+    // Only the unfiltered image is read, so the targets can be visited in memory order, row by
+    // row, which is many times faster than column by column.
+    const size_t stride = rowBytes(image);
+    const size_t lastTarget = stride - kChannels; // the right-hand frame pixel
+    for (int32_t y = 1; y <= image.height - 2; ++y) {
+        const uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * stride;
+        uint8_t* out = workImage.pixels.data() + static_cast<size_t>(y) * stride;
+        for (size_t first = kChannels; first < lastTarget; first += kSumStretch) {
+            blurRowStretch(row - stride, row, row + stride, out, first,
+                           std::min(first + kSumStretch, lastTarget), quotient);
+        }
+    }
     std::copy(workImage.pixels.begin(), workImage.pixels.end(), image.pixels.begin());
 }
 
 void blurInPlace(TitleImage& image, int8_t divisor) {
-    if (divisor < 1 || !pixelsCoverImage(image)) {
+    // Without a pixel inside the frame there is nothing to filter.
+    if (divisor < 1 || !pixelsCoverImage(image) || image.width < 3 || image.height < 3) {
         return;
     }
     const QuotientTable quotient = makeQuotientTable(divisor);
-    forEachFilterTarget(image, [&](int32_t x, int32_t y) {
-        setPixel(image, x, y, neighbourQuotient(image, x, y, quotient));
-    });
+    const auto stride = static_cast<ptrdiff_t>(rowBytes(image));
+    for (int32_t x = 1; x <= image.width - 2; ++x) {
+        uint8_t* p = image.pixels.data() + stride + static_cast<size_t>(x) * kChannels;
+        // The pixel below the target, which is always final: first the frame, then the value
+        // just written. Kept here, the next target need not wait to read it back.
+        uint8_t below[kChannels] = {p[-stride], p[1 - stride], p[2 - stride]};
+        for (int32_t y = 1; y <= image.height - 2; ++y, p += stride) {
+            for (int32_t c = 0; c < kChannels; ++c) {
+                const uint8_t* left = p + c - kChannels;
+                const uint8_t* right = p + c + kChannels;
+                const int32_t sum = left[-stride] + left[0] + left[stride] + right[-stride] +
+                                    right[0] + right[stride] + below[c] + p[c + stride];
+                below[c] = quotient[sum];
+                p[c] = below[c];
+            }
+        }
+    }
 }
