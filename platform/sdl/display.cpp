@@ -36,12 +36,12 @@ struct FrameBufferCalls {
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 
     bool load() {
-        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(
-            SDL_GL_GetProcAddress("glGenFramebuffers"));
+        genFramebuffers =
+            reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
         deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(
             SDL_GL_GetProcAddress("glDeleteFramebuffers"));
-        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(
-            SDL_GL_GetProcAddress("glBindFramebuffer"));
+        bindFramebuffer =
+            reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
         genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(
             SDL_GL_GetProcAddress("glGenRenderbuffers"));
         deleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(
@@ -54,8 +54,8 @@ struct FrameBufferCalls {
             SDL_GL_GetProcAddress("glFramebufferRenderbuffer"));
         checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
             SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
-        blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(
-            SDL_GL_GetProcAddress("glBlitFramebuffer"));
+        blitFramebuffer =
+            reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
         return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers &&
                deleteRenderbuffers && bindRenderbuffer && renderbufferStorage &&
                framebufferRenderbuffer && checkFramebufferStatus && blitFramebuffer;
@@ -121,9 +121,9 @@ void setWindowIcon(SDL_Window* window) {
     if (width <= 0 || height <= 0 || icon.size() != 4 + static_cast<size_t>(width) * height * 4) {
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(icon.data() + 4), width, height, 32, width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.data() + 4), width, height, 32,
+                                           width * 4, SDL_PIXELFORMAT_RGBA32);
     if (sdlCheck(surface, "SDL_CreateRGBSurfaceWithFormatFrom") != nullptr) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
@@ -132,7 +132,9 @@ void setWindowIcon(SDL_Window* window) {
 
 } // namespace
 
-SDL_Window* currentSdlWindow() { return display ? display->window.get() : nullptr; }
+SDL_Window* currentSdlWindow() {
+    return display ? display->window.get() : nullptr;
+}
 
 bool startSdlVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
@@ -150,8 +152,12 @@ bool startSdlVideo() {
     return true;
 }
 
-void setWindowMinimised(bool value) { minimised = value; }
-bool windowMinimised() { return minimised; }
+void setWindowMinimised(bool value) {
+    minimised = value;
+}
+bool windowMinimised() {
+    return minimised;
+}
 
 bool fullScreenAvailable() {
     if (fullScreenRefused || !startSdlVideo()) {
@@ -240,7 +246,9 @@ void closeWindow() {
     setCursorVisible(true);
 }
 
-bool windowIsOpen() { return display != nullptr; }
+bool windowIsOpen() {
+    return display != nullptr;
+}
 
 void presentFrame() {
     if (!display) {
@@ -264,10 +272,14 @@ void presentFrame() {
     d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, d.frameBuffer);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Only bars need clearing: a software renderer spends a whole pass on a clear that the blit
+    // would overwrite anyway.
+    if (outWidth != drawableWidth || outHeight != drawableHeight) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     GLenum filter = (outWidth == d.width && outHeight == d.height) ? GL_NEAREST : GL_LINEAR;
-    d.gl.blitFramebuffer(0, 0, d.width, d.height, left, bottom, left + outWidth,
-                         bottom + outHeight, GL_COLOR_BUFFER_BIT, filter);
+    d.gl.blitFramebuffer(0, 0, d.width, d.height, left, bottom, left + outWidth, bottom + outHeight,
+                         GL_COLOR_BUFFER_BIT, filter);
     SDL_GL_SwapWindow(d.window.get());
     d.gl.bindFramebuffer(GL_FRAMEBUFFER, d.frameBuffer);
     glViewport(0, 0, d.width, d.height);
@@ -280,7 +292,9 @@ void setCursorVisible(bool visible) {
     }
 }
 
-bool cursorVisible() { return cursorShown; }
+bool cursorVisible() {
+    return cursorShown;
+}
 
 std::vector<uint8_t> readFrame(int& width, int& height) {
     width = 0;
@@ -296,4 +310,6 @@ std::vector<uint8_t> readFrame(int& width, int& height) {
     return rgb;
 }
 
-void refuseFullScreenForTests(bool refuse) { fullScreenRefused = refuse; }
+void refuseFullScreenForTests(bool refuse) {
+    fullScreenRefused = refuse;
+}
