@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 int32_t lastRenderTime = 0;
 int32_t refreshInterval = 0;
@@ -162,8 +163,10 @@ void renderTitle(int8_t speed) {
     lastRenderTime = processClockMs();
     // Before the first window opening there is no image to upload.
     if (!titleImage.pixels.empty()) {
+        glBindTexture(GL_TEXTURE_2D, titleSpareTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, titleImage.width, titleImage.height, 0, GL_RGB,
                      GL_UNSIGNED_BYTE, titleImage.pixels.data());
+        std::swap(titleTexture, titleSpareTexture);
     }
 }
 

@@ -25,7 +25,8 @@ constexpr int8_t kRefreshStill = 1;       // white tint
 void initTitleAnimation();
 
 // Clears, paints ("BRIKAVELA" at wave speed), filters by the quality option and uploads
-// titleImage into titleTexture, which the caller has bound.
+// titleImage into titleSpareTexture, which then becomes titleTexture (the old one the spare);
+// leaves the new titleTexture bound.
 void renderTitle(int8_t speed);
 
 // Draws the title strip for frame time frameTime (y 381..480 at rest) and renders the image

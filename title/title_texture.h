@@ -4,8 +4,14 @@
 // Texture name of the title in the current rendering context; 0 before the first opening.
 extern unsigned int titleTexture;
 
-// Creates both title images (black) and the title texture in the current rendering context,
-// 512 x 128 RGB with linear filtering, and leaves texturing enabled with the texture bound.
+// The second title texture, which the next render is uploaded into while the frame being drawn
+// may still sample titleTexture; the two trade names at every upload. Uploading into the
+// texture the frame has just drawn with would make the software renderer finish that frame
+// first. 0 before the first opening.
+extern unsigned int titleSpareTexture;
+
+// Creates both title images (black) and both title textures in the current rendering context,
+// 512 x 128 RGB with linear filtering, and leaves texturing enabled with titleTexture bound.
 // Called at every opening of the display window; the texture of an earlier context went with
 // that context. Always reports true.
 bool createTitleTexture();

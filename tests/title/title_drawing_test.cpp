@@ -170,6 +170,32 @@ TEST_F(TitleDrawingTest, FirstFrameIsBlackAndTheRenderShowsFromTheNextFrameInThe
     EXPECT_EQ(textureTexels(), titleImage.pixels);
 }
 
+TEST_F(TitleDrawingTest, ARenderFillsTheSpareTextureWhileTheFrameKeepsTheImageItDrewWith) {
+    uploadQuarters();
+    const std::vector<uint8_t> quarters = titleImage.pixels;
+    const unsigned int drawnWith = titleTexture;
+    const unsigned int spare = titleSpareTexture;
+    ASSERT_NE(drawnWith, spare);
+    ASSERT_EQ(glIsTexture(spare), GL_TRUE);
+
+    setOptions(0, 2, 4);
+    lastRenderTime = 20000 - 41;
+    drawFrame(20000);
+    ASSERT_EQ(lastRenderTime, 20000) << "the frame rendered";
+    expectNear(context_->pixel(100, 390), {255, 0, 0}, "the frame shows the image it drew with");
+    EXPECT_EQ(titleTexture, spare);
+    EXPECT_EQ(titleSpareTexture, drawnWith);
+    EXPECT_EQ(textureTexels(), titleImage.pixels) << "the next frame draws the new image";
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
+
+    std::vector<uint8_t> old(512 * 128 * 3);
+    glBindTexture(GL_TEXTURE_2D, drawnWith);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, old.data());
+    EXPECT_EQ(old, quarters) << "the texture the frame drew with is left as it was";
+}
+
 TEST_F(TitleDrawingTest, ImageRowZeroLiesAlongTheStripsLowerEdgeAndTheTintMultipliesTexels) {
     uploadQuarters();
     setOptions(0, 2, kRefreshStill);
