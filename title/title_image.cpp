@@ -47,6 +47,18 @@ QuotientTable makeQuotientTable(int32_t divisor) {
     return table;
 }
 
+// The power of two the divisor is, or -1. Such a quotient is a shift, which the compiler does
+// many bytes at a time, where a table is read one byte at a time; the game's divisors are 4
+// and 8.
+int32_t shiftOfDivisor(int32_t divisor) {
+    for (int32_t shift = 0; shift < 8; ++shift) {
+        if (divisor == 1 << shift) {
+            return shift;
+        }
+    }
+    return -1;
+}
+
 size_t rowBytes(const TitleImage& image) {
     return static_cast<size_t>(image.width) * kChannels;
 }
@@ -59,7 +71,7 @@ constexpr size_t kSumStretch = 384;
 // and above it in the unfiltered image. The sums come first, without the table in the way, so
 // that they can be added many bytes at a time.
 void blurRowStretch(const uint8_t* below, const uint8_t* row, const uint8_t* above, uint8_t* out,
-                    size_t first, size_t last, const QuotientTable& quotient) {
+                    size_t first, size_t last, int32_t shift, const QuotientTable& quotient) {
     uint16_t sums[kSumStretch];
     const size_t n = last - first;
     for (size_t k = 0; k < n; ++k) {
@@ -67,6 +79,12 @@ void blurRowStretch(const uint8_t* below, const uint8_t* row, const uint8_t* abo
         sums[k] = static_cast<uint16_t>(below[i - kChannels] + below[i] + below[i + kChannels] +
                                         row[i - kChannels] + row[i + kChannels] +
                                         above[i - kChannels] + above[i] + above[i + kChannels]);
+    }
+    if (shift >= 0) {
+        for (size_t k = 0; k < n; ++k) {
+            out[first + k] = static_cast<uint8_t>(sums[k] >> shift);
+        }
+        return;
     }
     for (size_t k = 0; k < n; ++k) {
         out[first + k] = quotient[sums[k]];
@@ -121,6 +139,7 @@ void blurBuffered(TitleImage& image, int8_t divisor) {
         return;
     }
     const QuotientTable quotient = makeQuotientTable(divisor);
+    const int32_t shift = shiftOfDivisor(divisor);
     clearImage(workImage);
     // Only the unfiltered image is read, so the targets can be visited in memory order, row by
     // row, which is many times faster than column by column.
@@ -131,7 +150,7 @@ void blurBuffered(TitleImage& image, int8_t divisor) {
         uint8_t* out = workImage.pixels.data() + static_cast<size_t>(y) * stride;
         for (size_t first = kChannels; first < lastTarget; first += kSumStretch) {
             blurRowStretch(row - stride, row, row + stride, out, first,
-                           std::min(first + kSumStretch, lastTarget), quotient);
+                           std::min(first + kSumStretch, lastTarget), shift, quotient);
         }
     }
     std::copy(workImage.pixels.begin(), workImage.pixels.end(), image.pixels.begin());
@@ -143,6 +162,7 @@ void blurInPlace(TitleImage& image, int8_t divisor) {
         return;
     }
     const QuotientTable quotient = makeQuotientTable(divisor);
+    const int32_t shift = shiftOfDivisor(divisor);
     const auto stride = static_cast<ptrdiff_t>(rowBytes(image));
     for (int32_t x = 1; x <= image.width - 2; ++x) {
         uint8_t* p = image.pixels.data() + stride + static_cast<size_t>(x) * kChannels;
@@ -155,7 +175,7 @@ void blurInPlace(TitleImage& image, int8_t divisor) {
                 const uint8_t* right = p + c + kChannels;
                 const int32_t sum = left[-stride] + left[0] + left[stride] + right[-stride] +
                                     right[0] + right[stride] + below[c] + p[c + stride];
-                below[c] = quotient[sum];
+                below[c] = shift >= 0 ? static_cast<uint8_t>(sum >> shift) : quotient[sum];
                 p[c] = below[c];
             }
         }
