@@ -37,4 +37,6 @@ void advanceFakeClock(int32_t delta) {
     fakeClockValue += delta;
 }
 
-void clearFakeClock() { fakeClockOn = false; }
+void clearFakeClock() {
+    fakeClockOn = false;
+}

@@ -7,11 +7,11 @@
 // The step of opening that failed, or Ok.
 enum class OpenFailure : uint8_t {
     Ok,
-    WindowNotCreated,  // no window
-    NoPixelFormat,     // no OpenGL pixel format for the window
-    NoContext,         // no OpenGL context
-    CantActivate,      // the context could not be made current
-    NoFrameBuffer,     // the off-screen frame could not be set up
+    WindowNotCreated, // no window
+    NoPixelFormat,    // no OpenGL pixel format for the window
+    NoContext,        // no OpenGL context
+    CantActivate,     // the context could not be made current
+    NoFrameBuffer,    // the off-screen frame could not be set up
 };
 
 // In place of the display-mode switch: true when the window can cover the desktop

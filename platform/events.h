@@ -12,7 +12,8 @@ bool pollMessage(Message& out);
 // instead of spinning.
 void waitForMessage(int timeoutMs);
 
-// Asks the loop to end through a Close message (signal handlers call this; it is async-signal-safe).
+// Asks the loop to end through a Close message (signal handlers call this; it is
+// async-signal-safe).
 void requestCloseMessage();
 
 // Test seam: queues a message ahead of the platform's own events.

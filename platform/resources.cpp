@@ -59,4 +59,6 @@ void overrideResources(std::span<const ResourceEntry> table) {
     overridden = true;
 }
 
-void restoreResources() { overridden = false; }
+void restoreResources() {
+    overridden = false;
+}

@@ -1,4 +1,5 @@
-// Compile-time conversion of readable UTF-8 source texts into the Windows-1251 bytes the game draws.
+// Compile-time conversion of readable UTF-8 source texts into the Windows-1251 bytes the game
+// draws.
 #pragma once
 
 #include <cstddef>
@@ -25,14 +26,22 @@ consteval unsigned char encodeCodePoint(char32_t c) {
         return static_cast<unsigned char>(0xC0 + (c - 0x0410));
     }
     switch (c) {
-    case 0x0401: return 0xA8; // Ё
-    case 0x0451: return 0xB8; // ё
-    case 0x2116: return 0xB9; // №
-    case 0x00AB: return 0xAB; // «
-    case 0x00BB: return 0xBB; // »
-    case 0x2013: return 0x96; // –
-    case 0x2014: return 0x97; // —
-    default: throw "character has no Windows-1251 code";
+    case 0x0401:
+        return 0xA8; // Ё
+    case 0x0451:
+        return 0xB8; // ё
+    case 0x2116:
+        return 0xB9; // №
+    case 0x00AB:
+        return 0xAB; // «
+    case 0x00BB:
+        return 0xBB; // »
+    case 0x2013:
+        return 0x96; // –
+    case 0x2014:
+        return 0x97; // —
+    default:
+        throw "character has no Windows-1251 code";
     }
 }
 

@@ -11,8 +11,9 @@ inline constexpr auto kErrorCaption = toCp1251(u8"ERROR");
 inline constexpr auto kShutdownErrorCaption = toCp1251(u8"SHUTDOWN ERROR");
 inline constexpr auto kFullScreenQuestionCaption = toCp1251(u8"Rumo GL");
 inline constexpr auto kRegisterClassFailed = toCp1251(u8"Failed To Register The Window Class.");
-inline constexpr auto kFullScreenQuestion = toCp1251(
-    u8"The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?");
+inline constexpr auto kFullScreenQuestion =
+    toCp1251(u8"The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed "
+             u8"Mode Instead?");
 inline constexpr auto kProgramWillClose = toCp1251(u8"Program Will Now Close.");
 inline constexpr auto kWindowCreationError = toCp1251(u8"Window Creation Error.");
 inline constexpr auto kNoDeviceContext = toCp1251(u8"Can't Create A GL Device Context.");

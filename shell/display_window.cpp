@@ -17,12 +17,18 @@ void showOpenError(const char* text) {
 
 const char* openFailureText(OpenFailure failure) {
     switch (failure) {
-    case OpenFailure::WindowNotCreated: return texts::kWindowCreationError;
-    case OpenFailure::NoPixelFormat: return texts::kNoPixelFormat;
-    case OpenFailure::NoContext: return texts::kNoRenderingContext;
-    case OpenFailure::CantActivate: return texts::kCantActivateContext;
-    case OpenFailure::NoFrameBuffer: return texts::kInitializationFailed;
-    case OpenFailure::Ok: break;
+    case OpenFailure::WindowNotCreated:
+        return texts::kWindowCreationError;
+    case OpenFailure::NoPixelFormat:
+        return texts::kNoPixelFormat;
+    case OpenFailure::NoContext:
+        return texts::kNoRenderingContext;
+    case OpenFailure::CantActivate:
+        return texts::kCantActivateContext;
+    case OpenFailure::NoFrameBuffer:
+        return texts::kInitializationFailed;
+    case OpenFailure::Ok:
+        break;
     }
     return texts::kInitializationFailed;
 }
@@ -33,9 +39,9 @@ bool openDisplayWindow(const char* title, int width, int height, int /*bits*/,
                        bool fullScreenWanted) {
     fullScreen = fullScreenWanted ? 1 : 0;
     if (fullScreen != 0 && !fullScreenAvailable()) {
-        BoxAnswer answer = showMessageBox(texts::kFullScreenQuestion,
-                                          texts::kFullScreenQuestionCaption, BoxButtons::YesNo,
-                                          BoxIcon::Exclamation);
+        BoxAnswer answer =
+            showMessageBox(texts::kFullScreenQuestion, texts::kFullScreenQuestionCaption,
+                           BoxButtons::YesNo, BoxIcon::Exclamation);
         if (answer != BoxAnswer::Yes) {
             showMessageBox(texts::kProgramWillClose, texts::kErrorCaption, BoxButtons::Ok,
                            BoxIcon::Stop);

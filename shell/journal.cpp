@@ -14,23 +14,39 @@ constexpr const char* kJournalHeader = "brikavela-journal 1";
 
 char kindLetter(MessageKind kind) {
     switch (kind) {
-    case MessageKind::KeyDown: return 'D';
-    case MessageKind::KeyUp: return 'U';
-    case MessageKind::Activate: return 'A';
-    case MessageKind::Paint: return 'P';
-    case MessageKind::Close: return 'C';
+    case MessageKind::KeyDown:
+        return 'D';
+    case MessageKind::KeyUp:
+        return 'U';
+    case MessageKind::Activate:
+        return 'A';
+    case MessageKind::Paint:
+        return 'P';
+    case MessageKind::Close:
+        return 'C';
     }
     return '?';
 }
 
 bool kindOfLetter(char letter, MessageKind& kind) {
     switch (letter) {
-    case 'D': kind = MessageKind::KeyDown; return true;
-    case 'U': kind = MessageKind::KeyUp; return true;
-    case 'A': kind = MessageKind::Activate; return true;
-    case 'P': kind = MessageKind::Paint; return true;
-    case 'C': kind = MessageKind::Close; return true;
-    default: return false;
+    case 'D':
+        kind = MessageKind::KeyDown;
+        return true;
+    case 'U':
+        kind = MessageKind::KeyUp;
+        return true;
+    case 'A':
+        kind = MessageKind::Activate;
+        return true;
+    case 'P':
+        kind = MessageKind::Paint;
+        return true;
+    case 'C':
+        kind = MessageKind::Close;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -118,8 +134,12 @@ bool writeJournal(const std::string& path, const Journal& journal) {
             out << "M " << kindLetter(e.message.kind) << " " << int(e.message.key) << " "
                 << int(e.message.minimised) << "\n";
             break;
-        case JournalEvent::ReadClock: out << "T " << e.clock << "\n"; break;
-        case JournalEvent::IdleUpdate: out << "I\n"; break;
+        case JournalEvent::ReadClock:
+            out << "T " << e.clock << "\n";
+            break;
+        case JournalEvent::IdleUpdate:
+            out << "I\n";
+            break;
         }
     }
     return static_cast<bool>(out);

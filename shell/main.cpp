@@ -1,4 +1,6 @@
 // Process entry of Brikavela.
 #include "shell/main_loop.h"
 
-int main() { return runBrikavela(); }
+int main() {
+    return runBrikavela();
+}

@@ -36,8 +36,8 @@ void startUp() {
     if (!loadHighScores()) {
         resetHighScores();
     }
-    uint32_t seed = activeHooks->seed ? *activeHooks->seed
-                                      : static_cast<uint32_t>(systemTimeMilliseconds());
+    uint32_t seed =
+        activeHooks->seed ? *activeHooks->seed : static_cast<uint32_t>(systemTimeMilliseconds());
     if (activeHooks->onSeed) {
         activeHooks->onSeed(seed);
     }
@@ -110,14 +110,20 @@ void shutDown() {
 } // namespace
 
 void updateStep() {
-    frameClock = activeHooks && activeHooks->readClock ? activeHooks->readClock() : processClockMs();
+    frameClock =
+        activeHooks && activeHooks->readClock ? activeHooks->readClock() : processClockMs();
     if (activeHooks && activeHooks->onClock) {
         activeHooks->onClock(frameClock);
     }
     switch (appState) {
-    case kAppMenu: updateMenu(); break;
-    case kAppGame: updateGame(); break;
-    default: break; // the results screen reads its keys while it is drawn
+    case kAppMenu:
+        updateMenu();
+        break;
+    case kAppGame:
+        updateGame();
+        break;
+    default:
+        break; // the results screen reads its keys while it is drawn
     }
 }
 
@@ -131,7 +137,9 @@ void frameStep() {
     }
 }
 
-int framesDrawn() { return frameCount; }
+int framesDrawn() {
+    return frameCount;
+}
 
 int runBrikavela(const LoopHooks& hooks) {
     activeHooks = &hooks;

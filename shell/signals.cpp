@@ -4,7 +4,9 @@
 
 namespace {
 
-void onCloseSignal(int) { requestCloseMessage(); }
+void onCloseSignal(int) {
+    requestCloseMessage();
+}
 
 } // namespace
 

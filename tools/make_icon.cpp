@@ -91,7 +91,8 @@ std::vector<uint8_t> drawIcon(const IconArt& art, int side) {
                     double rim = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
                     double shade = 1.0 - 0.4 * rim;
                     size_t at = ((static_cast<size_t>(row) * cell + y) * side +
-                                 static_cast<size_t>(col) * cell + x) * 4;
+                                 static_cast<size_t>(col) * cell + x) *
+                                4;
                     rgba[at] = static_cast<uint8_t>(c.r * shade);
                     rgba[at + 1] = static_cast<uint8_t>(c.g * shade);
                     rgba[at + 2] = static_cast<uint8_t>(c.b * shade);
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
     std::ofstream out(argv[2], std::ios::binary);
     const char header[4] = {kWindowIconSide, 0, kWindowIconSide, 0};
     out.write(header, 4);
-    out.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
+    out.write(reinterpret_cast<const char*>(icon.data()),
+              static_cast<std::streamsize>(icon.size()));
     if (!out) {
         return 1;
     }

@@ -36,7 +36,8 @@ void writeChunk(std::ofstream& file, const char* type, const std::vector<uint8_t
     chunk.insert(chunk.end(), type, type + 4);
     chunk.insert(chunk.end(), data.begin(), data.end());
     putBigEndian32(chunk, crc32(chunk.data() + 4, chunk.size() - 4));
-    file.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    file.write(reinterpret_cast<const char*>(chunk.data()),
+               static_cast<std::streamsize>(chunk.size()));
 }
 
 // A zlib stream of stored deflate blocks (at most 65535 bytes each).
@@ -83,7 +84,7 @@ bool writePng(const std::string& path, int width, int height, int channels,
     std::vector<uint8_t> header;
     putBigEndian32(header, static_cast<uint32_t>(width));
     putBigEndian32(header, static_cast<uint32_t>(height));
-    header.push_back(8);                      // bits per channel
+    header.push_back(8);                     // bits per channel
     header.push_back(channels == 4 ? 6 : 2); // RGBA or RGB
     header.push_back(0);
     header.push_back(0);

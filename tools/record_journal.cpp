@@ -38,36 +38,36 @@ std::deque<std::vector<Message>> tourScript() {
             frames.push_back({});
         }
     };
-    tap(kVkDown);                       // "Опции"
-    tap(kVkReturn);                     // open it
-    tap(kVkRight);                      // quality: "Простой Blur"
+    tap(kVkDown);   // "Опции"
+    tap(kVkReturn); // open it
+    tap(kVkRight);  // quality: "Простой Blur"
     tap(kVkDown);
-    tap(kVkRight);                      // wave: "Быстрая"
+    tap(kVkRight); // wave: "Быстрая"
     tap(kVkDown);
-    tap(kVkLeft);                       // refresh: "10 Гц"
+    tap(kVkLeft); // refresh: "10 Гц"
     tap(kVkDown);
-    tap(kVkReturn);                     // "Возврат"
-    tap(kVkDown);                       // "Лучшие результаты"
+    tap(kVkReturn); // "Возврат"
+    tap(kVkDown);   // "Лучшие результаты"
     tap(kVkReturn);
     tap(kVkDown);
-    tap(kVkReturn, 30);                 // the colour table, looked at for a while
-    tap(kVkEscape);                     // back to the menu root
+    tap(kVkReturn, 30); // the colour table, looked at for a while
+    tap(kVkEscape);     // back to the menu root
     tap(kVkUp);
-    tap(kVkUp);                         // "Новая игра"
+    tap(kVkUp); // "Новая игра"
     tap(kVkReturn);
-    tap(kVkReturn, 60);                 // a classic game
+    tap(kVkReturn, 60); // a classic game
     tap(kVkLeft);
     tap(kVkLeft, 20);
     tap(kVkUp, 20);
-    tap(kVkEscape, 100);                // paused in the menu for three seconds
-    tap(kVkEscape, 40);                 // resumed
+    tap(kVkEscape, 100); // paused in the menu for three seconds
+    tap(kVkEscape, 40);  // resumed
     tap(kVkRight);
-    tap(kVkEscape);                     // paused again
+    tap(kVkEscape); // paused again
     tap(kVkDown);
     tap(kVkDown);
-    tap(kVkDown);                       // "Выход"
+    tap(kVkDown); // "Выход"
     tap(kVkReturn);
-    tap(kVkUp);                         // "Да"
+    tap(kVkUp); // "Да"
     tap(kVkReturn);
     return frames;
 }

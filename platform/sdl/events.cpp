@@ -99,11 +99,17 @@ void waitForMessage(int timeoutMs) {
     }
 }
 
-void queueWindowMessage(const Message& message) { windowMessages.push_back(message); }
+void queueWindowMessage(const Message& message) {
+    windowMessages.push_back(message);
+}
 
-void requestCloseMessage() { closeRequested = true; }
+void requestCloseMessage() {
+    closeRequested = true;
+}
 
-void postMessageForTests(const Message& message) { testMessages.push_back(message); }
+void postMessageForTests(const Message& message) {
+    testMessages.push_back(message);
+}
 
 void resetMessagesForTests() {
     testMessages.clear();

@@ -25,18 +25,29 @@ int virtualKeyOf(const SDL_Keysym& keysym) {
         return kVk0;
     }
     switch (sym) {
-    case SDLK_LEFT: return kVkLeft;
-    case SDLK_UP: return kVkUp;
-    case SDLK_RIGHT: return kVkRight;
-    case SDLK_DOWN: return kVkDown;
+    case SDLK_LEFT:
+        return kVkLeft;
+    case SDLK_UP:
+        return kVkUp;
+    case SDLK_RIGHT:
+        return kVkRight;
+    case SDLK_DOWN:
+        return kVkDown;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return kVkReturn;
-    case SDLK_ESCAPE: return kVkEscape;
-    case SDLK_BACKSPACE: return kVkBack;
-    case SDLK_SPACE: return kVkSpace;
+    case SDLK_KP_ENTER:
+        return kVkReturn;
+    case SDLK_ESCAPE:
+        return kVkEscape;
+    case SDLK_BACKSPACE:
+        return kVkBack;
+    case SDLK_SPACE:
+        return kVkSpace;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return kVkShift;
-    case SDLK_F1: return kVkF1;
-    default: return 0;
+    case SDLK_RSHIFT:
+        return kVkShift;
+    case SDLK_F1:
+        return kVkF1;
+    default:
+        return 0;
     }
 }

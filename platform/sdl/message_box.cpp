@@ -34,9 +34,12 @@ std::string utf8From1251(const char* text) {
 
 Uint32 iconFlag(BoxIcon icon) {
     switch (icon) {
-    case BoxIcon::Stop: return SDL_MESSAGEBOX_ERROR;
-    case BoxIcon::Exclamation: return SDL_MESSAGEBOX_WARNING;
-    default: return SDL_MESSAGEBOX_INFORMATION;
+    case BoxIcon::Stop:
+        return SDL_MESSAGEBOX_ERROR;
+    case BoxIcon::Exclamation:
+        return SDL_MESSAGEBOX_WARNING;
+    default:
+        return SDL_MESSAGEBOX_INFORMATION;
     }
 }
 
@@ -51,10 +54,10 @@ BoxAnswer showMessageBox(const char* text, const char* caption, BoxButtons butto
     std::fprintf(stderr, "brikavela: %s: %s\n", title.c_str(), message.c_str());
 
     SDL_MessageBoxButtonData okButton[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
-    SDL_MessageBoxButtonData yesNoButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}};
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+         "OK"}};
+    SDL_MessageBoxButtonData yesNoButtons[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
+                                               {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}};
     SDL_MessageBoxData data{};
     data.flags = iconFlag(icon);
     data.window = nullptr;

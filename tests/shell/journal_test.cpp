@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -52,7 +52,8 @@ class CommittedJournal : public JournalTest, public ::testing::WithParamInterfac
 
 TEST_P(CommittedJournal, ReplaysToItsRecordedFinalState) {
     Journal journal;
-    ASSERT_TRUE(readJournal((kJournals / (std::string(GetParam()) + ".journal")).string(), journal));
+    ASSERT_TRUE(
+        readJournal((kJournals / (std::string(GetParam()) + ".journal")).string(), journal));
     std::string finalState;
     ASSERT_EQ(runBrikavela(replayHooks(journal, &finalState)), 0);
     EXPECT_EQ(finalState, readFile(kJournals / (std::string(GetParam()) + ".expected")));
@@ -81,7 +82,8 @@ TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
         advanceFakeClock(static_cast<int32_t>(random() % 50));
         if (random() % 3 == 0) {
             uint8_t key = keys[random() % std::size(keys)];
-            postMessageForTests({random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false});
+            postMessageForTests(
+                {random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false});
         }
         if (frames == 599) {
             postMessageForTests({MessageKind::Close, 0, false});
@@ -116,10 +118,13 @@ TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
 }
 
 TEST_F(JournalTest, MalformedJournalsAreRefused) {
-    const char* bad[] = {"", "not a journal\nseed 1\n", "brikavela-journal 1\nseed x\n",
+    const char* bad[] = {"",
+                         "not a journal\nseed 1\n",
+                         "brikavela-journal 1\nseed x\n",
                          "brikavela-journal 1\nseed 1\nM D 300 0\n",
                          "brikavela-journal 1\nseed 1\nM Q 13 0\n",
-                         "brikavela-journal 1\nseed 1\nT\n", "brikavela-journal 1\nseed 1\nZ\n"};
+                         "brikavela-journal 1\nseed 1\nT\n",
+                         "brikavela-journal 1\nseed 1\nZ\n"};
     for (const char* text : bad) {
         std::ofstream("bad.journal") << text;
         Journal journal;

@@ -11,8 +11,9 @@
 #include "shell/key_tables.h"
 #include "shell/main_loop.h"
 
-#include <SDL.h>
+#include "tests/support/resident_memory.h"
 #include "tests/support/scratch_directory.h"
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -293,19 +294,6 @@ TEST_F(ShellLoop, AltModifiedKeysNeverReachTheTables) {
     EXPECT_EQ(heldKeyTable[kVkReturn], 1); // keypad Enter is Enter
 }
 
-namespace {
-
-// Resident memory of this process in kB.
-long residentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * 4;
-}
-
-} // namespace
-
 // Every opening makes a new context, title images and texture; those of the earlier opening go.
 TEST_F(ShellLoop, AHundredTogglesDoNotGrowMemory) {
     Script script;
@@ -330,6 +318,9 @@ TEST_F(ShellLoop, AHundredTogglesDoNotGrowMemory) {
     RecordProperty("kB after 10 toggles", std::to_string(afterTen));
     RecordProperty("kB after 110 toggles", std::to_string(afterHundredTen));
     EXPECT_GT(afterTen, 0);
+    if (!kResidentMemoryIsMeaningful) {
+        return;
+    }
     // A leaked pair of 512 x 128 images is 384 kB: a hundred of them would be 38 MB.
     EXPECT_LT(afterHundredTen - afterTen, 6 * 1024)
         << "from " << afterTen << " kB to " << afterHundredTen << " kB";

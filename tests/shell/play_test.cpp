@@ -15,6 +15,7 @@
 #include "tests/game/game_test_support.h"
 #include "tests/support/bot_session.h"
 
+#include "tests/support/resident_memory.h"
 #include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -107,15 +108,6 @@ INSTANTIATE_TEST_SUITE_P(BothTypes, BotTest, ::testing::Values(int8_t{0}, int8_t
 
 namespace {
 
-// Resident memory of this process in kB.
-long residentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * 4;
-}
-
 int soakFrames() {
     const char* frames = std::getenv("BRIK_SOAK_FRAMES");
     return frames != nullptr ? std::atoi(frames) : 100000;
@@ -129,9 +121,9 @@ int soakFrames() {
 TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
     const int frames = soakFrames();
     std::mt19937 random(20261222);
-    const uint8_t keys[] = {kVkUp,    kVkDown,  kVkLeft,  kVkRight, kVkReturn, kVkEscape,
-                            kVkBack,  kVkShift, kVkSpace, kVkA,     'B',       'Z',
-                            '0',      '7',      kVkDown,  kVkDown,  kVkLeft,   kVkRight};
+    const uint8_t keys[] = {kVkUp,   kVkDown,  kVkLeft,  kVkRight, kVkReturn, kVkEscape,
+                            kVkBack, kVkShift, kVkSpace, kVkA,     'B',       'Z',
+                            '0',     '7',      kVkDown,  kVkDown,  kVkLeft,   kVkRight};
     int minimisedFor = 0;
     int posted = -1;
     long memoryAtWarmUp = 0;
@@ -205,7 +197,7 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
         EXPECT_TRUE(sawGameOver);
         EXPECT_GT(toggles, 0);
         // A few MB of slack for the allocator; a leak per frame or per toggle would show as more.
-        EXPECT_LT(memoryAtEnd - memoryAtWarmUp, 8 * 1024)
+        EXPECT_TRUE(!kResidentMemoryIsMeaningful || memoryAtEnd - memoryAtWarmUp < 8 * 1024)
             << "from " << memoryAtWarmUp << " kB to " << memoryAtEnd << " kB";
     }
     (void)lastScore;

@@ -205,8 +205,8 @@ std::vector<Message> BotPlayer::step(const GameRecord& record, bool careless) {
     stalls_ = piece.column == lastColumn_ ? stalls_ + 1 : 0;
     lastColumn_ = piece.column;
     if (piece.column != plan_.column && stalls_ < 3) {
-        out.push_back({MessageKind::KeyDown, piece.column < plan_.column ? kVkRight : kVkLeft,
-                       false});
+        out.push_back(
+            {MessageKind::KeyDown, piece.column < plan_.column ? kVkRight : kVkLeft, false});
         return out;
     }
     out.push_back({MessageKind::KeyDown, kVkDown, false});

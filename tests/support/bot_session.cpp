@@ -83,7 +83,8 @@ std::vector<Message> BotSession::next() {
             return {{MessageKind::Close, 0, false}};
         }
         return {};
-    case Done: return {};
+    case Done:
+        return {};
     }
     return {};
 }

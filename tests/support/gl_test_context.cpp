@@ -18,7 +18,9 @@ GlTestContext::GlTestContext() {
     }
 }
 
-GlTestContext::~GlTestContext() { closeWindow(); }
+GlTestContext::~GlTestContext() {
+    closeWindow();
+}
 
 void GlTestContext::clear() const {
     glClearColor(0, 0, 0, 0);
