@@ -64,9 +64,8 @@ bool openDisplayWindow(const char* title, int width, int height, int /*bits*/,
 }
 
 void closeDisplayWindow() {
-    // Leaving full-screen gives the cursor back; the desktop's mode was never changed.
+    // Closing gives the cursor back; the desktop's mode was never changed.
     closeWindow();
-    setCursorVisible(true);
 }
 
 bool setupRenderState() {

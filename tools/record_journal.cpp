@@ -10,6 +10,7 @@
 #include "shell/journal.h"
 #include "shell/main_loop.h"
 #include "tests/support/bot_session.h"
+#include "tests/support/frame_script.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,25 +109,18 @@ int main(int argc, char** argv) {
     std::string finalState;
     LoopHooks hooks = recordingHooks(journal, &finalState);
     hooks.frameLimit = kFrameLimit;
-    int posted = -1;
     setFakeClock(50000);
-    hooks.beforeMessage = [&](int frames) {
-        if (frames == posted) {
-            return;
-        }
-        posted = frames;
-        advanceFakeClock(kFrameMs);
-        std::vector<Message> messages;
+    hooks.beforeMessage = postEachFrame(kFrameMs, [&]() -> std::vector<Message> {
         if (bot) {
-            messages = bot->next();
-        } else if (!script.empty()) {
-            messages = script.front();
-            script.pop_front();
+            return bot->next();
         }
-        for (const Message& m : messages) {
-            postMessageForTests(m);
+        if (script.empty()) {
+            return {};
         }
-    };
+        auto messages = script.front();
+        script.pop_front();
+        return messages;
+    });
     int status = runBrikavela(hooks);
     fs::create_directories(out);
     if (status != 0 || !writeJournal((out / (scenario + ".journal")).string(), journal)) {

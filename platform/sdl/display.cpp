@@ -190,16 +190,16 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     int windowWidth = width;
     int windowHeight = height;
     SDL_Rect desktop;
-    if (fullScreen && SDL_GetDisplayBounds(0, &desktop) == 0) {
+    if (fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // Created at the desktop's size as well, so the window covers the screen even where no
         // window manager acts on the full-screen request.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        x = desktop.x;
-        y = desktop.y;
-        windowWidth = desktop.w;
-        windowHeight = desktop.h;
-    } else if (fullScreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_GetDisplayBounds(0, &desktop) == 0) {
+            x = desktop.x;
+            y = desktop.y;
+            windowWidth = desktop.w;
+            windowHeight = desktop.h;
+        }
     }
     d->window.reset(sdlCheck(SDL_CreateWindow(title, x, y, windowWidth, windowHeight, flags),
                              "SDL_CreateWindow"));

@@ -10,18 +10,27 @@ namespace {
 
 std::function<BoxAnswer(const MessageBoxCall&)> responder;
 
+// The Unicode code point of a Windows-1251 byte; bytes the game's texts never use read as '?'.
+unsigned codePointOf1251(unsigned char c) {
+    if (c < 0x80) {
+        return c;
+    }
+    if (c >= 0xC0) {
+        return 0x0410 + (c - 0xC0); // А..я
+    }
+    if (c == 0xA8) {
+        return 0x0401; // Ё
+    }
+    if (c == 0xB8) {
+        return 0x0451; // ё
+    }
+    return '?';
+}
+
 std::string utf8From1251(const char* text) {
     std::string out;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        unsigned c = *p;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        unsigned codePoint = c >= 0xC0 ? 0x0410 + (c - 0xC0) : (c == 0xA8 ? 0x0401 : 0x0451);
-        if (c < 0xC0 && c != 0xA8 && c != 0xB8) {
-            codePoint = '?';
-        }
+        unsigned codePoint = codePointOf1251(*p);
         if (codePoint < 0x80) {
             out += static_cast<char>(codePoint);
         } else {

@@ -51,13 +51,6 @@ class ShellLoop : public ::testing::Test {
         scratch_.reset();
     }
 
-    static void press(uint8_t key) { postMessageForTests({MessageKind::KeyDown, key, false}); }
-    static void release(uint8_t key) { postMessageForTests({MessageKind::KeyUp, key, false}); }
-    static void tap(uint8_t key) {
-        press(key);
-        // The key-up follows after the next frame, so one update sees the press.
-    }
-
     std::unique_ptr<ScratchDirectory> scratch_;
     std::vector<MessageBoxCall> boxes_;
     BoxAnswer answer_ = BoxAnswer::Yes;

@@ -14,6 +14,7 @@
 #include "shell/main_loop.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/bot_session.h"
+#include "tests/support/frame_script.h"
 
 #include "tests/support/resident_memory.h"
 #include "tests/support/scratch_directory.h"
@@ -53,19 +54,9 @@ class PlayTest : public ::testing::Test {
 };
 
 void runBot(BotSession& run, int frameLimit) {
-    int posted = -1;
     LoopHooks hooks;
     hooks.frameLimit = frameLimit;
-    hooks.beforeMessage = [&](int frames) {
-        if (frames == posted) {
-            return;
-        }
-        posted = frames;
-        advanceFakeClock(kFrameMs);
-        for (const Message& m : run.next()) {
-            postMessageForTests(m);
-        }
-    };
+    hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
     ASSERT_EQ(runBrikavela(hooks), 0);
 }
 
@@ -131,7 +122,6 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
     int toggles = 0;
     std::vector<uint8_t> screensSeen(3, 0);
     bool sawGameOver = false;
-    int32_t lastScore = 0;
     LoopHooks hooks;
     hooks.frameLimit = frames;
     hooks.beforeMessage = [&](int drawn) {
@@ -179,7 +169,6 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
             } else {
                 sawGameOver = true;
             }
-            lastScore = record.score;
         }
         if (drawn == frames / 10) {
             memoryAtWarmUp = residentKilobytes();
@@ -200,5 +189,4 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
         EXPECT_TRUE(!kResidentMemoryIsMeaningful || memoryAtEnd - memoryAtWarmUp < 8 * 1024)
             << "from " << memoryAtWarmUp << " kB to " << memoryAtEnd << " kB";
     }
-    (void)lastScore;
 }
