@@ -7,13 +7,12 @@
 #include "shell/journal.h"
 #include "shell/main_loop.h"
 
-#include "tests/support/scratch_directory.h"
+#include "tests/support/whole_program_test.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -22,19 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class JournalTest : public ::testing::Test {
+class JournalTest : public WholeProgramTest {
   protected:
-    void SetUp() override {
-        scratch_ = std::make_unique<ScratchDirectory>("brik_journal");
-        resetMessagesForTests();
-        answerMessageBoxesWith([](const MessageBoxCall&) { return BoxAnswer::No; });
-    }
-    void TearDown() override {
-        answerMessageBoxesWith(nullptr);
-        clearFakeClock();
-        scratch_.reset();
-    }
-    std::unique_ptr<ScratchDirectory> scratch_;
+    JournalTest() : WholeProgramTest("brik_journal") {}
 };
 
 std::string readFile(const fs::path& path) {

@@ -17,7 +17,7 @@
 #include "tests/support/frame_script.h"
 
 #include "tests/support/resident_memory.h"
-#include "tests/support/scratch_directory.h"
+#include "tests/support/whole_program_test.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,6 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -37,20 +36,13 @@ namespace {
 // Milliseconds the fake clock moves per frame: every held down-key frame is one step.
 constexpr int32_t kFrameMs = 30;
 
-class PlayTest : public ::testing::Test {
+class PlayTest : public WholeProgramTest {
   protected:
+    PlayTest() : WholeProgramTest("brik_play") {}
     void SetUp() override {
-        scratch_ = std::make_unique<ScratchDirectory>("brik_play");
-        resetMessagesForTests();
+        WholeProgramTest::SetUp();
         setFakeClock(100000);
-        answerMessageBoxesWith([](const MessageBoxCall&) { return BoxAnswer::No; });
     }
-    void TearDown() override {
-        answerMessageBoxesWith(nullptr);
-        clearFakeClock();
-        scratch_.reset();
-    }
-    std::unique_ptr<ScratchDirectory> scratch_;
 };
 
 void runBot(BotSession& run, int frameLimit) {
