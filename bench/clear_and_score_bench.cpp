@@ -5,7 +5,7 @@
 #include "game/game_start.h"
 #include "game/movement.h"
 #include "platform/random.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 #include <benchmark/benchmark.h>
 

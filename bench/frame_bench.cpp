@@ -11,14 +11,14 @@
 #include "platform/display.h"
 #include "platform/random.h"
 #include "platform/resources.h"
-#include "render/font.h"
 #include "render/frame.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
-#include "shell/app_state.h"
 #include "shell/display_window.h"
-#include "shell/key_tables.h"
 #include "shell/main_loop.h"
+#include "state/app_state.h"
+#include "state/font.h"
+#include "state/key_tables.h"
 #include "title/title_animation.h"
 
 #include <GL/gl.h>

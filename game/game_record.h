@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/score_messages.h"
-#include "render/colour.h"
+#include "state/colour.h"
 
 #include <cstdint>
 

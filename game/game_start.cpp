@@ -3,11 +3,11 @@
 #include "game/game_record.h"
 #include "game/score_messages.h"
 #include "game/spawn.h"
-#include "menu/menu_tree.h"
 #include "platform/virtual_keys.h"
 #include "resources/texts.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/key_tables.h"
+#include "state/menu_state.h"
 
 namespace {
 

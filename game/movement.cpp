@@ -4,8 +4,8 @@
 #include "game/game_start.h"
 #include "game/spawn.h"
 #include "platform/virtual_keys.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/key_tables.h"
 
 #include <cstring>
 

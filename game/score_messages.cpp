@@ -1,7 +1,7 @@
 #include "game/score_messages.h"
 
 #include "game/game_record.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 #include <algorithm>
 

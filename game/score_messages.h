@@ -1,7 +1,7 @@
 // The fading score messages beside the well: the log, its expiry, its brightness and number texts.
 #pragma once
 
-#include "render/colour.h"
+#include "state/colour.h"
 
 #include <cstdint>
 #include <string>

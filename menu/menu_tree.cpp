@@ -1,17 +1,11 @@
 #include "menu/menu_tree.h"
 
-#include "render/font.h"
-#include "render/highlight_state.h"
 #include "resources/texts.h"
+#include "state/font.h"
+#include "state/highlight_state.h"
 
 #include <algorithm>
 #include <initializer_list>
-
-int8_t menuDepth = 0;
-MenuList* menuStack[kMenuStackSize] = {};
-int8_t menuSelection[kMenuStackSize] = {};
-int8_t menuScrollTop[kMenuStackSize] = {};
-int32_t rowWidth = 0;
 
 namespace {
 

@@ -1,5 +1,7 @@
-// The fixed menu tree, its navigation state, and the three title options it holds.
+// The fixed menu tree and the three title options it holds.
 #pragma once
+
+#include "state/menu_state.h"
 
 #include <cstdint>
 
@@ -9,11 +11,6 @@ constexpr uint8_t kMenuValue = 'W'; // caption left, current option right; Left/
 
 // Most option captions a value entry can have.
 constexpr int kMaxMenuOptions = 10;
-// Room in the navigation arrays (the tree has two levels).
-constexpr int kMenuStackSize = 51;
-// Most entries a level shows at once.
-constexpr int kMenuVisibleRows = 8;
-
 struct MenuList;
 
 // One entry of a level.
@@ -34,17 +31,6 @@ struct MenuList {
     int8_t rememberedIndex = 0; // selection given to the level each time it opens
     int8_t itemCount = 0;
 };
-
-// Index of the open level; 0 is the root.
-extern int8_t menuDepth;
-// The level open at each depth; menuStack[0] is the root.
-extern MenuList* menuStack[kMenuStackSize];
-// Selected entry per depth.
-extern int8_t menuSelection[kMenuStackSize];
-// First visible entry per depth.
-extern int8_t menuScrollTop[kMenuStackSize];
-// Width of the open level in font pixels, as measured by measureMenuLevel.
-extern int32_t rowWidth;
 
 // Builds the tree, opens its root and resets the highlight's animation state.
 void buildMenuTree();

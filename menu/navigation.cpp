@@ -4,12 +4,11 @@
 #include "game/game_start.h"
 #include "menu/menu_tree.h"
 #include "platform/virtual_keys.h"
-#include "render/highlight_state.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
 #include "sound/menu_sound.h"
+#include "state/app_state.h"
+#include "state/highlight_state.h"
+#include "state/key_tables.h"
 
-uint8_t resultsTableType = 0;
 void (*menuSoundPlayer)(MenuSound& sound) = playMenuSound;
 
 namespace {

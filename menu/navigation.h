@@ -6,9 +6,6 @@
 
 struct MenuSound;
 
-// Which best-results table the results screen shows: 0 classic, 1 colour.
-extern uint8_t resultsTableType;
-
 // Action codes of the menu entries.
 constexpr int8_t kActionQuit = 5;
 constexpr int8_t kActionNo = 6;

@@ -2,10 +2,6 @@
 
 #include <cctype>
 
-// Generated at build time from the files in resources/.
-extern const ResourceEntry kCompiledResources[];
-extern const size_t kCompiledResourceCount;
-
 namespace {
 
 std::span<const ResourceEntry> overrideTable;

@@ -1,6 +1,8 @@
 // Data compiled into the executable, found by type and numeric identifier or by name.
 #pragma once
 
+#include "resources/resource_table.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,15 +17,6 @@ inline constexpr std::string_view kResourceWav = "WAV";
 // Identifiers in use.
 constexpr int kFontResourceId = 116;
 constexpr int kIconResourceId = 110;
-
-// One compiled-in resource: a type, then either a numeric identifier (name empty) or a name.
-struct ResourceEntry {
-    std::string_view type;
-    int id;
-    std::string_view name;
-    const uint8_t* data;
-    size_t size;
-};
 
 // The resource of this type and identifier; empty when there is none.
 std::span<const uint8_t> findResource(std::string_view type, int id);

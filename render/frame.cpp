@@ -7,9 +7,10 @@
 #include "render/game_screen.h"
 #include "render/menu_screen.h"
 #include "render/results_screen.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 namespace {
 
@@ -50,4 +51,13 @@ void renderFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
     drawCurrentScreen();
     presentFrame();
+}
+
+void applyFixedRenderState() {
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0, 0, 0, 0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 641, 0, 481);
 }

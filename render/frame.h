@@ -8,3 +8,7 @@ void drawCurrentScreen();
 
 // Clears the frame, draws the current screen and presents the frame.
 void renderFrame();
+
+// The render state every new OpenGL context gets once: texturing on, smooth shading, a black clear
+// colour, and the projection (0, 641) x (0, 481) with y up, left as the current matrix mode.
+void applyFixedRenderState();

@@ -6,7 +6,7 @@
 #include "render/text_drawing.h"
 #include "resources/texts.h"
 #include "scores/name_entry.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 #include <cmath>
 

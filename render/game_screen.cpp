@@ -3,11 +3,11 @@
 
 #include "game/game_record.h"
 #include "game/score_messages.h"
-#include "render/font.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "resources/texts.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "state/font.h"
 
 #include <GL/gl.h>
 

@@ -1,7 +1,7 @@
 // The game screen: the well and its cells, the next piece, score, time and score messages.
 #pragma once
 
-#include "render/colour.h"
+#include "state/colour.h"
 
 #include <cstdint>
 #include <string>

@@ -2,11 +2,11 @@
 #include "render/menu_screen.h"
 
 #include "menu/menu_tree.h"
-#include "render/font.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "resources/texts.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "state/font.h"
 #include "title/title_animation.h"
 
 #include <GL/gl.h>

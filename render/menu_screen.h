@@ -1,7 +1,7 @@
 // The menu screen: open level, highlight, heading, arrows, title, credits and start-up fade.
 #pragma once
 
-#include "render/colour.h"
+#include "state/colour.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // highlight and the screen shade.
 #include "render/primitives.h"
 
-#include "render/highlight_state.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "state/highlight_state.h"
 
 #include <GL/gl.h>
 

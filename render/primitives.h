@@ -2,7 +2,7 @@
 // highlight and the screen shade.
 #pragma once
 
-#include "render/colour.h"
+#include "state/colour.h"
 
 #include <cstdint>
 

@@ -2,17 +2,16 @@
 #include "render/results_screen.h"
 
 #include "game/score_messages.h"
-#include "menu/menu_tree.h"
-#include "menu/navigation.h"
 #include "platform/virtual_keys.h"
-#include "render/colour.h"
-#include "render/font.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/colour.h"
+#include "state/font.h"
+#include "state/key_tables.h"
+#include "state/menu_state.h"
 
 #include <GL/gl.h>
 

@@ -1,9 +1,9 @@
 // Drawing texts with the built-in font, as GL points or as colour-cycling bevelled squares.
 #include "render/text_drawing.h"
 
-#include "render/font.h"
 #include "render/primitives.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "state/font.h"
 
 #include <GL/gl.h>
 

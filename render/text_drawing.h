@@ -1,7 +1,7 @@
 // Drawing texts with the built-in font, as GL points or as colour-cycling bevelled squares.
 #pragma once
 
-#include "render/colour.h"
+#include "state/colour.h"
 
 #include <cstdint>
 

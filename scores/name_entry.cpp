@@ -1,12 +1,11 @@
 #include "scores/name_entry.h"
 
 #include "game/game_record.h"
-#include "menu/navigation.h"
 #include "platform/virtual_keys.h"
-#include "render/font.h"
 #include "scores/high_scores.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/font.h"
+#include "state/key_tables.h"
 
 #include <cstring>
 

@@ -2,12 +2,10 @@
 
 #include "platform/display.h"
 #include "platform/message_box.h"
+#include "render/frame.h"
 #include "resources/texts.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "title/title_texture.h"
-
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 namespace {
 
@@ -70,11 +68,6 @@ void closeDisplayWindow() {
 
 bool setupRenderState() {
     createTitleTexture();
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0, 0, 0, 0);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 641, 0, 481);
+    applyFixedRenderState();
     return true;
 }

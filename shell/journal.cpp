@@ -2,7 +2,7 @@
 
 #include "game/game_record.h"
 #include "scores/high_scores.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 #include <fstream>
 #include <memory>

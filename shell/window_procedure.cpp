@@ -1,8 +1,8 @@
 #include "shell/window_procedure.h"
 
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
 #include "shell/main_loop.h"
+#include "state/app_state.h"
+#include "state/key_tables.h"
 
 void windowProcedure(const Message& message) {
     switch (message.kind) {

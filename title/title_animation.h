@@ -1,7 +1,7 @@
 // The title on the menu screen: when it is rendered again, its entrance animation and its tint.
 #pragma once
 
-#include "render/colour.h"
+#include "state/colour.h"
 
 #include <cstdint>
 

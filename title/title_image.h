@@ -1,7 +1,7 @@
 // The software RGB image the title is painted into: pixel access, the brush and the two blurs.
 #pragma once
 
-#include "render/colour.h"
+#include "state/colour.h"
 
 #include <cstdint>
 #include <vector>

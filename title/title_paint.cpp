@@ -1,7 +1,7 @@
 #include "title/title_paint.h"
 
 #include "platform/clock.h"
-#include "render/font.h"
+#include "state/font.h"
 
 #include <cmath>
 

@@ -4,10 +4,10 @@
 // Usage: SDL_VIDEODRIVER=offscreen render_font_sheet <sheet.png>
 #include "platform/display.h"
 #include "platform/resources.h"
-#include "render/font.h"
 #include "render/text_drawing.h"
 #include "resources/text_lists.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "state/font.h"
 #include "tools/png_writer.h"
 
 #include <GL/gl.h>

@@ -3,10 +3,10 @@
 
 #include "game/game_start.h"
 #include "game/movement.h"
-#include "menu/menu_tree.h"
 #include "platform/virtual_keys.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/key_tables.h"
+#include "state/menu_state.h"
 
 #include <cstring>
 

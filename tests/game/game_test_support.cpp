@@ -3,8 +3,8 @@
 #include "game/game_start.h"
 #include "game/movement.h"
 #include "platform/random.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/key_tables.h"
 
 #include <algorithm>
 #include <cstring>

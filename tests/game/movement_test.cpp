@@ -3,8 +3,8 @@
 
 #include "game/movement.h"
 #include "platform/virtual_keys.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/key_tables.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "tests/game/game_test_support.h"
 
 #include "game/clearing.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 #include <climits>
 

@@ -3,9 +3,9 @@
 #include "game/game_record.h"
 #include "menu/navigation.h"
 #include "platform/resources.h"
-#include "render/font.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/font.h"
+#include "state/key_tables.h"
 
 std::vector<const MenuSound*> playedSounds;
 

@@ -1,9 +1,9 @@
 // The menu tree as built: entries, captions, actions, headings, title options and widths.
 #include "menu/menu_tree.h"
 
-#include "render/font.h"
-#include "render/highlight_state.h"
 #include "resources/texts.h"
+#include "state/font.h"
+#include "state/highlight_state.h"
 #include "tests/menu/menu_test_support.h"
 
 #include <algorithm>

@@ -5,12 +5,12 @@
 #include "game/game_record.h"
 #include "menu/menu_tree.h"
 #include "platform/virtual_keys.h"
-#include "render/font.h"
-#include "render/highlight_state.h"
 #include "resources/texts.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
 #include "sound/menu_sound.h"
+#include "state/app_state.h"
+#include "state/font.h"
+#include "state/highlight_state.h"
+#include "state/key_tables.h"
 #include "tests/menu/menu_test_support.h"
 
 #include <initializer_list>

@@ -1,7 +1,7 @@
 // The marching-ants frame: where its dashes fall, how the shared phase steps, and its GL state.
-#include "render/highlight_state.h"
 #include "render/primitives.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "state/highlight_state.h"
 #include "tests/render/primitives_feedback.h"
 #include "tests/support/gl_test_context.h"
 

@@ -1,6 +1,6 @@
 // Bevelled squares, the menu highlight with its clipping, the screen shade and the highlight state.
-#include "render/highlight_state.h"
 #include "render/primitives.h"
+#include "state/highlight_state.h"
 #include "tests/render/primitives_feedback.h"
 #include "tests/support/gl_test_context.h"
 

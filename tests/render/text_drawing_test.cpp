@@ -1,8 +1,8 @@
 // Drawing texts as points and as colour-cycling blocks: placement, advances, colours, GL state.
 #include "platform/resources.h"
-#include "render/font.h"
 #include "render/text_drawing.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "state/font.h"
 #include "tests/render/primitives_feedback.h"
 #include "tests/support/gl_test_context.h"
 

@@ -5,10 +5,10 @@
 #include "menu/navigation.h"
 #include "platform/resources.h"
 #include "platform/virtual_keys.h"
-#include "render/font.h"
 #include "scores/high_scores.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/font.h"
+#include "state/key_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include "game/game_start.h"
 #include "menu/navigation.h"
 #include "platform/virtual_keys.h"
-#include "render/font.h"
 #include "render/frame.h"
 #include "render/game_screen.h"
-#include "render/highlight_state.h"
 #include "resources/texts.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
+#include "state/app_state.h"
+#include "state/font.h"
+#include "state/highlight_state.h"
+#include "state/key_tables.h"
 #include "tests/screens/screen_test_support.h"
 
 #include <GL/gl.h>

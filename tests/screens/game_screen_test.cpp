@@ -4,11 +4,11 @@
 #include "game/game_record.h"
 #include "game/game_start.h"
 #include "game/score_messages.h"
-#include "render/font.h"
 #include "render/frame.h"
 #include "render/primitives.h"
 #include "resources/texts.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "state/font.h"
 #include "tests/screens/screen_test_support.h"
 
 #include <GL/gl.h>

@@ -2,10 +2,10 @@
 #include "render/menu_screen.h"
 
 #include "menu/menu_tree.h"
-#include "render/font.h"
 #include "render/frame.h"
 #include "resources/texts.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "state/font.h"
 #include "tests/screens/screen_test_support.h"
 #include "title/title_texture.h"
 

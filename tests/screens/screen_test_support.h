@@ -1,7 +1,7 @@
 // Screen-test support: a context with the game's records, and feedback capture of drawing.
 #pragma once
 
-#include "render/colour.h"
+#include "state/colour.h"
 #include "tests/support/gl_test_context.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
 #include "resources/texts.h"
-#include "shell/app_state.h"
-#include "shell/key_tables.h"
 #include "shell/main_loop.h"
+#include "state/app_state.h"
+#include "state/key_tables.h"
 
 #include "tests/support/resident_memory.h"
 #include "tests/support/scratch_directory.h"

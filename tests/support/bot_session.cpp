@@ -3,7 +3,7 @@
 #include "game/game_record.h"
 #include "menu/navigation.h"
 #include "platform/virtual_keys.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

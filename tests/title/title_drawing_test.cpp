@@ -5,8 +5,8 @@
 
 #include "menu/menu_tree.h"
 #include "platform/clock.h"
-#include "render/font.h"
 #include "resources/texts.h"
+#include "state/font.h"
 #include "tests/support/gl_test_context.h"
 
 #include <GL/gl.h>

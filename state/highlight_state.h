@@ -1,7 +1,7 @@
 // The animation state shared by the menu highlight and every marching-ants frame.
 #pragma once
 
-#include "render/colour.h"
+#include "state/colour.h"
 
 #include <cstdint>
 

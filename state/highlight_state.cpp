@@ -1,5 +1,5 @@
 // The animation state shared by the menu highlight and every marching-ants frame.
-#include "render/highlight_state.h"
+#include "state/highlight_state.h"
 
 HighlightRing highlightRing;
 float highlightAngle = 0.0f;

@@ -1,5 +1,5 @@
 // The built-in bitmap font: unpacking the packed image into the glyph table, and text widths.
-#include "render/font.h"
+#include "state/font.h"
 
 GlyphTable glyphTable;
 

@@ -1,4 +1,4 @@
-#include "shell/key_tables.h"
+#include "state/key_tables.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// The process-wide state of the application shell: the screen shown, the frame clock and the flags.
+// The process-wide state every subsystem shares: the screen shown, the frame clock and the flags.
 #pragma once
 
 #include <cstdint>
@@ -20,3 +20,5 @@ extern int32_t quitRequested;
 extern uint8_t windowActive;
 // 1 while the display is full-screen.
 extern uint8_t fullScreen;
+// Which best-results table the results screen shows: 0 classic, 1 colour.
+extern uint8_t resultsTableType;

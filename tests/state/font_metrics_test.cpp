@@ -1,8 +1,8 @@
 // The shipped font read the way the game reads it: coverage, the letter rows and widths the
 // screens are laid out by.
 #include "platform/resources.h"
-#include "render/font.h"
 #include "resources/text_lists.h"
+#include "state/font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Unpacking packed font images into the glyph table, the width rule and measuring texts.
 #include "platform/resources.h"
-#include "render/font.h"
+#include "state/font.h"
 
 #include <gtest/gtest.h>
 
