@@ -28,6 +28,15 @@ void installDefaultEntry(HighScoreEntry& entry, int gameType, int row) {
     entry.score = defaultScore(gameType, row);
 }
 
+// A row a short file does not hold: a default row, but never above the row before it, so the
+// table stays best first and a new result still lands where its score belongs.
+void installFillEntry(HighScoreTable& table, int gameType, int row) {
+    installDefaultEntry(table[row], gameType, row);
+    if (row > 0 && table[row - 1].score < table[row].score) {
+        table[row].score = table[row - 1].score;
+    }
+}
+
 // The file holds 16 bits: a score beyond them is kept at the top rather than wrapped, so a
 // great result never comes back as a small one.
 uint16_t storedScore(int32_t score) {
@@ -149,12 +158,12 @@ void resetHighScores() {
 void decodeHighScores(const uint8_t* data, size_t size) {
     for (int row = 0; row < kHighScoreRows; ++row) {
         for (int type = 0; type < 2; ++type) {
-            HighScoreEntry& entry = (*highScoreTableOf(type))[row];
+            HighScoreTable& table = *highScoreTableOf(type);
             size_t offset = entryOffset(type, row);
             if (data != nullptr && offset + kEntryFileSize <= size) {
-                decodeEntry(data + offset, entry);
+                decodeEntry(data + offset, table[row]);
             } else {
-                installDefaultEntry(entry, type, row);
+                installFillEntry(table, type, row);
             }
         }
     }

@@ -48,7 +48,8 @@ HighScoreTable* highScoreTableOf(int gameType);
 void resetHighScores();
 
 // Reads both tables from the file. False, with the tables untouched, when it cannot be opened.
-// Rows a short file does not hold take their defaults; bytes past a complete file are ignored.
+// Rows a short file does not hold are "Anonymous" with their default score, lowered to the score of
+// the row above where that is lower; bytes past a complete file are ignored.
 bool loadHighScores(const char* path = kResultsFileName);
 
 // Writes both tables to the file, replacing it only once the new contents are safely on disk;

@@ -2,8 +2,11 @@
 // short or over-long files and failing saves leave behind.
 #include "scores/high_scores.h"
 
+#include "scores/name_entry.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -118,6 +121,14 @@ void expectDefaultEntry(int type, int row) {
     EXPECT_STREQ(table(type)[row].name, "Anonymous") << "type " << type << " row " << row;
     EXPECT_EQ(table(type)[row].score, type == 0 ? 20 - row : 200 - 10 * row)
         << "type " << type << " row " << row;
+}
+
+// A row a short file does not hold: "Anonymous", and never above the row before it.
+void expectFilledEntry(int type, int row) {
+    int32_t byDefault = type == 0 ? 20 - row : 200 - 10 * row;
+    int32_t expected = row == 0 ? byDefault : std::min(byDefault, table(type)[row - 1].score);
+    EXPECT_STREQ(table(type)[row].name, "Anonymous") << "type " << type << " row " << row;
+    EXPECT_EQ(table(type)[row].score, expected) << "type " << type << " row " << row;
 }
 
 TEST(HighScoreDefaults, AnonymousWithFallingScores) {
@@ -261,7 +272,8 @@ TEST(HighScoreEncoding, TheLoaderKeepsTheFileOrder) {
     }
 }
 
-// A short file: every entry it holds whole loads, every other one takes its default.
+// A short file: every entry it holds whole loads; every other one is "Anonymous" with its row's
+// default score, or the score of the row above it when that is lower.
 TEST_F(ResultsFileTest, ShortFilesLoadTheEntriesTheyHold) {
     fillWithEveryNameByte();
     Snapshot full = snapshot();
@@ -280,15 +292,47 @@ TEST_F(ResultsFileTest, ShortFilesLoadTheEntriesTheyHold) {
             if (classicHeld) {
                 EXPECT_TRUE(sameEntry(classicHighScores[row], full.classic[row])) << row;
             } else {
-                expectDefaultEntry(0, row);
+                expectFilledEntry(0, row);
             }
             if (colourHeld) {
                 EXPECT_TRUE(sameEntry(colourHighScores[row], full.colour[row])) << row;
             } else {
-                expectDefaultEntry(1, row);
+                expectFilledEntry(1, row);
             }
         }
     }
+}
+
+// 1,000 bytes hold the first rank whole and the classic entry of the second. The rows filled in
+// keep each table best first, so a new result lands where its score belongs.
+TEST_F(ResultsFileTest, AShortFileKeepsItsTablesInOrder) {
+    std::strcpy(classicHighScores[0].name, "p");
+    classicHighScores[0].score = 3;
+    std::strcpy(classicHighScores[1].name, "q");
+    classicHighScores[1].score = 2;
+    std::strcpy(colourHighScores[0].name, "c");
+    colourHighScores[0].score = 150;
+    Bytes whole = encoded();
+    writeFile(Bytes(whole.begin(), whole.begin() + 1000));
+    resetHighScores();
+    ASSERT_TRUE(loadHighScores(file.c_str()));
+
+    const std::vector<int32_t> classic = {3, 2, 2, 2, 2, 2, 2, 2, 2, 2,
+                                          2, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+    const std::vector<int32_t> colour = {150, 150, 150, 150, 150, 150, 140, 130, 120, 110,
+                                         100, 90,  80,  70,  60,  50,  40,  30,  20,  10};
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        EXPECT_EQ(classicHighScores[row].score, classic[size_t(row)]) << row;
+        EXPECT_EQ(colourHighScores[row].score, colour[size_t(row)]) << row;
+    }
+    EXPECT_STREQ(classicHighScores[1].name, "q");
+    EXPECT_STREQ(classicHighScores[2].name, "Anonymous");
+    EXPECT_STREQ(colourHighScores[0].name, "c");
+    EXPECT_STREQ(colourHighScores[1].name, "Anonymous");
+
+    insertResult(classicHighScores, "new", 10);
+    EXPECT_STREQ(classicHighScores[0].name, "new");
+    EXPECT_EQ(classicHighScores[1].score, 3);
 }
 
 TEST_F(ResultsFileTest, AnOverlongFileLoadsItsFirst10320Bytes) {
