@@ -1,11 +1,11 @@
 #include "scores/high_scores.h"
 
 #include "resources/texts.h"
+#include "scores/results_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,50 +92,6 @@ size_t readUpTo(int fd, uint8_t* buffer, size_t size) {
     return done;
 }
 
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t put = ::write(fd, data + done, size - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
-// The directory part of a path, for the temporary file and for flushing the rename.
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
-}
-
-// A new file gets the permissions an ordinary create would give it.
-void applyCreationMode(int fd) {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-}
-
-// The rename is only durable once the directory entry itself is on disk; failing to flush
-// it leaves the new file in place, so it is not a failed save.
-void flushDirectory(const std::string& directory) {
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 HighScoreTable* highScoreTableOf(int gameType) {
@@ -198,21 +154,5 @@ bool loadHighScores(const char* path) {
 bool saveHighScores(const char* path) {
     uint8_t bytes[kResultsFileSize];
     encodeHighScores(bytes);
-
-    const std::string target = path;
-    const std::string directory = directoryOf(target);
-    std::string temporary = target + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    applyCreationMode(fd);
-    bool written = writeAll(fd, bytes, sizeof bytes) && ::fsync(fd) == 0;
-    bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    flushDirectory(directory);
-    return true;
+    return writeResultsFile(path, bytes, sizeof bytes);
 }

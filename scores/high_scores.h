@@ -52,8 +52,9 @@ void resetHighScores();
 // the row above where that is lower; bytes past a complete file are ignored.
 bool loadHighScores(const char* path = kResultsFileName);
 
-// Writes both tables to the file, replacing it only once the new contents are safely on disk;
-// on any failure the old file stays as it was. False when nothing was replaced.
+// Writes both tables to the file as writeResultsFile does: through a temporary renamed over it
+// where one can be made, else in place; a file the process may not write is left alone. False
+// when the tables did not reach the disk.
 bool saveHighScores(const char* path = kResultsFileName);
 
 // Fills both tables from the bytes of a results file (size may be short or long), as
