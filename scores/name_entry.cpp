@@ -11,6 +11,8 @@
 
 namespace {
 
+ResultRecordedHook resultRecordedHook = nullptr;
+
 // Small letters lie this far above their capitals' key codes.
 constexpr int kSmallLetterOffset = 32;
 // Room for characters in the name, its terminator aside.
@@ -72,13 +74,27 @@ void eraseCharacter(char* name) {
     keyStateTable[kVkBack] = 0;
 }
 
+bool sameTable(const HighScoreTable& a, const HighScoreTable& b) {
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        if (a[row].score != b[row].score ||
+            std::memcmp(a[row].name, b[row].name, kHighScoreNameSize) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void recordResult(GameRecord& record) {
     if (keyStateTable[kVkReturn] == 0) {
         return;
     }
     HighScoreTable* table = highScoreTableOf(record.modeIndex);
     if (table != nullptr) {
+        const HighScoreTable before = *table;
         insertResult(*table, record.playerName, record.score);
+        if (resultRecordedHook != nullptr && !sameTable(before, *table)) {
+            resultRecordedHook();
+        }
     }
     resultsTableType = static_cast<uint8_t>(record.modeIndex);
     record.gameOver = 0;
@@ -95,6 +111,10 @@ void copyName(char* to, const char* from) {
 }
 
 } // namespace
+
+void setResultRecordedHook(ResultRecordedHook hook) {
+    resultRecordedHook = hook;
+}
 
 void updateNameEntry(GameRecord& record) {
     typeCharacter(record.playerName);

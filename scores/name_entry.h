@@ -14,6 +14,13 @@ constexpr int32_t kMaxNameWidth = 72;
 // record's game type and opens the results screen.
 void updateNameEntry(GameRecord& record);
 
+// What is called right after Enter has put a result into its table (not when the result fell
+// short of row 19), so that it can be kept at once.
+using ResultRecordedHook = void (*)();
+
+// Sets the call made after a result enters a table; null (the default) for none.
+void setResultRecordedHook(ResultRecordedHook hook);
+
 // Puts a result into a table when its score beats row 19's: below every row with an equal or
 // higher score, the old row 19 dropping out.
 void insertResult(HighScoreTable& table, const char* name, int32_t score);

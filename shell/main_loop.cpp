@@ -12,6 +12,8 @@
 #include "render/frame.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
+#include "scores/name_entry.h"
+#include "scores/results_file.h"
 #include "shell/display_window.h"
 #include "shell/signals.h"
 #include "shell/window_procedure.h"
@@ -33,6 +35,7 @@ const LoopHooks* activeHooks = nullptr;
 void startUp() {
     // The font is compiled in; were it ever missing, texts would simply not show.
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));
+    removeStaleSaveFiles(kResultsFileName);
     if (!loadHighScores()) {
         resetHighScores();
     }
@@ -51,6 +54,11 @@ void startUp() {
     fullScreen = 1;
     windowActive = 0;
     frameCount = 0;
+}
+
+// A result is on disk as soon as it is recorded, so no crash or kill afterwards can lose it.
+void saveRecordedResult() {
+    saveHighScores();
 }
 
 void toggleFullScreen() {
@@ -152,8 +160,10 @@ int runBrikavela(const LoopHooks& hooks) {
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
     ScopedCloseSignals signals;
+    setResultRecordedHook(saveRecordedResult);
     runMainLoop(hooks);
     shutDown();
+    setResultRecordedHook(nullptr);
     activeHooks = nullptr;
     return 0;
 }

@@ -1,9 +1,11 @@
-// SIGINT and SIGTERM end the main loop through the normal shutdown instead of killing the game.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end the main loop through the normal shutdown,
+// which saves the tables, instead of killing the game.
 #pragma once
 
 #include <csignal>
 
-// While alive, SIGINT and SIGTERM post a close message; the previous handlers come back after.
+// While alive, SIGINT, SIGTERM and SIGHUP post a close message (a hang-up ignored when the game
+// started, as under nohup, stays ignored); the previous handlers come back after.
 class ScopedCloseSignals {
   public:
     ScopedCloseSignals();
@@ -14,4 +16,5 @@ class ScopedCloseSignals {
   private:
     struct sigaction previousInterrupt_ {};
     struct sigaction previousTerminate_ {};
+    struct sigaction previousHangUp_ {};
 };

@@ -217,6 +217,42 @@ TEST_F(NameEntryTest, AScoreEqualToTheLastRowStillShowsTheTable) {
     EXPECT_EQ(gameResumable, 0);
 }
 
+// What the recorded-result call saw each time it was made: the colour table's best row.
+std::vector<std::pair<std::string, int32_t>> recordedCalls;
+void noteRecordedResult() {
+    recordedCalls.push_back({colourHighScores[0].name, colourHighScores[0].score});
+}
+
+// The call comes once the result is in its table, and only for a result that entered it.
+TEST_F(NameEntryTest, TheRecordedResultCallComesOnlyForAResultThatEntered) {
+    recordedCalls.clear();
+    setResultRecordedHook(noteRecordedResult);
+    record->modeIndex = kColourMode;
+    struct Case {
+        int32_t score;
+        size_t calls;
+    };
+    // After 777 the bottom row holds 20.
+    const Case cases[] = {{10, 0}, {0, 0}, {777, 1}, {20, 1}, {21, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        record->gameOver = 1;
+        record->score = c.score;
+        record->playerName[0] = '\0';
+        appState = kAppGame;
+        typeKeys({'I'});
+        keyStateTable[kVkReturn] = 1;
+        step();
+        EXPECT_EQ(appState, kAppResults);
+        EXPECT_EQ(recordedCalls.size(), c.calls);
+    }
+    setResultRecordedHook(nullptr);
+    ASSERT_EQ(recordedCalls.size(), 2u);
+    EXPECT_EQ(recordedCalls[0], (std::pair<std::string, int32_t>{"i", 777}));
+    EXPECT_EQ(recordedCalls[1].second, 777) << "21 went to the bottom row";
+    EXPECT_EQ(colourHighScores[19].score, 21);
+}
+
 // Scores of a table, best first.
 std::vector<int32_t> scoresOf(const HighScoreTable& table) {
     std::vector<int32_t> scores;

@@ -22,6 +22,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -173,7 +175,7 @@ TEST_F(ShellLoop, DecliningAWindowDuringTheToggleEndsThroughTheNormalShutdown) {
 }
 
 TEST_F(ShellLoop, CloseRequestAndSignalEndThroughTheNormalShutdown) {
-    for (int signal : {0, SIGTERM, SIGINT}) {
+    for (int signal : {0, SIGTERM, SIGINT, SIGHUP}) {
         fs::remove(kResultsFile);
         LoopHooks hooks;
         hooks.beforeMessage = [&](int frames) {
@@ -191,6 +193,40 @@ TEST_F(ShellLoop, CloseRequestAndSignalEndThroughTheNormalShutdown) {
         EXPECT_FALSE(windowIsOpen()) << signal;
         EXPECT_TRUE(fs::exists(kResultsFile)) << signal;
     }
+}
+
+// Started under nohup, the game keeps running when its terminal goes away.
+TEST_F(ShellLoop, AHangUpIgnoredAtStartStaysIgnored) {
+    auto previous = std::signal(SIGHUP, SIG_IGN);
+    LoopHooks hooks;
+    hooks.beforeMessage = [](int frames) {
+        if (frames == 3) {
+            std::raise(SIGHUP);
+        }
+    };
+    hooks.frameLimit = 6;
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    EXPECT_EQ(framesDrawn(), 6);
+    EXPECT_EQ(std::signal(SIGHUP, previous), SIG_IGN) << "the ignored hang-up comes back";
+}
+
+// A save killed mid-way leaves its temporary; the next start clears it, and only it.
+TEST_F(ShellLoop, StartUpSweepsWhatAKilledSaveLeft) {
+    pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(ended, nullptr, 0);
+    const std::string stale = "results.dat.brik-save." + std::to_string(ended) + ".q1W2e3";
+    for (const std::string& name : {stale, std::string("results.dat.backup")}) {
+        std::ofstream(name, std::ios::binary) << std::string(10320, 'x');
+    }
+    LoopHooks hooks;
+    hooks.frameLimit = 2;
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists("results.dat.backup"));
+    EXPECT_EQ(fs::file_size(kResultsFile), 10320u);
 }
 
 TEST_F(ShellLoop, MinimisingStopsUpdatesAndPausesARunningGame) {

@@ -26,6 +26,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -44,13 +45,6 @@ class PlayTest : public WholeProgramTest {
         setFakeClock(100000);
     }
 };
-
-void runBot(BotSession& run, int frameLimit) {
-    LoopHooks hooks;
-    hooks.frameLimit = frameLimit;
-    hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
-    ASSERT_EQ(runBrikavela(hooks), 0);
-}
 
 bool tableHolds(const HighScoreTable& table, const std::string& name, int32_t score) {
     for (const HighScoreEntry& entry : table.entries) {
@@ -72,18 +66,38 @@ TEST_P(BotTest, ScoresEntersTheTableAndTheSavedFileHoldsIt) {
     const int32_t targetScore = gameType == 0 ? 4 : 60;
     const std::string name = gameType == 0 ? "Bot Classic" : "Bot Colour";
     BotSession run(gameType, targetScore, name);
-    runBot(run, 60000);
+    // The moment the results screen opens, the file on disk already holds the new table: a kill
+    // from then on loses nothing.
+    std::string onDiskAtResults;
+    std::string tablesAtResults;
+    LoopHooks hooks;
+    hooks.frameLimit = 60000;
+    hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
+    hooks.afterFrame = [&](int) {
+        if (appState == kAppResults && onDiskAtResults.empty()) {
+            std::ifstream in("results.dat", std::ios::binary);
+            onDiskAtResults.assign(std::istreambuf_iterator<char>(in), {});
+            tablesAtResults.resize(kResultsFileSize);
+            encodeHighScores(reinterpret_cast<uint8_t*>(tablesAtResults.data()));
+        }
+    };
+    ASSERT_EQ(runBrikavela(hooks), 0);
 
     EXPECT_TRUE(run.enteredGame());
     EXPECT_EQ(run.phase(), BotSession::Done);
     EXPECT_GE(run.finalScore(), targetScore);
     EXPECT_EQ(run.shownTable(), gameType);
     ASSERT_TRUE(fs::exists("results.dat"));
+    ASSERT_EQ(onDiskAtResults.size(), 10320u) << "nothing on disk when the results showed";
+    EXPECT_TRUE(onDiskAtResults == tablesAtResults);
 
     resetHighScores();
     ASSERT_TRUE(loadHighScores());
     EXPECT_TRUE(tableHolds(*highScoreTableOf(gameType), name, run.finalScore()))
         << "score " << run.finalScore();
+    // The shutdown save wrote the same bytes again.
+    std::ifstream in("results.dat", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == onDiskAtResults);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTypes, BotTest, ::testing::Values(int8_t{0}, int8_t{1}),
