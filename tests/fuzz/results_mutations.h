@@ -1,0 +1,10 @@
+// The changes the results-file fuzz runs make to their seeds: flipped bits, overwritten bytes,
+// cuts, extensions and copied spans, sized for a 10,320-byte file.
+#pragma once
+
+#include "tests/fuzz/fuzz_driver.h"
+
+#include <random>
+
+// One random change to a results file, drawing every choice from `random`.
+FuzzInput mutateResultsFile(FuzzInput input, std::mt19937& random);
