@@ -11,6 +11,7 @@
 
 namespace {
 
+// The call that keeps a recorded result on disk at once: the running program's, none in tests.
 ResultRecordedHook resultRecordedHook = nullptr;
 
 // Small letters lie this far above their capitals' key codes.
