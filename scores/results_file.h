@@ -1,5 +1,4 @@
-// How the results file reaches the disk without ever losing the tables it held, and stays the
-// player's file: links followed, mode and owner kept, the game's own leftovers swept away.
+// Writing the results file so that the tables it held are never lost and it stays the player's.
 #pragma once
 
 #include <cstddef>
