@@ -5,11 +5,9 @@ set(CPACK_PACKAGE_VENDOR "Mirdan from Kestrova")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-block puzzle with a classic and a colour well")
 set(CPACK_GENERATOR DEB)
-# Installed as "cmake --install" would be with the prefix /usr and a DESTDIR, so the menu entry,
-# written at install time, names the launcher's path on the user's machine.
+# Staged as "cmake --install" with the prefix /usr and a DESTDIR stages it, so the menu entry and
+# the launcher, written at install time, name the paths of the user's machine.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_INSTALL_PREFIX /usr)
-set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

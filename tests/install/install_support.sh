@@ -26,6 +26,9 @@ tree_of() {
     (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
 }
 
+# The release every versioned file names.
+release=1.0
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -64,6 +67,15 @@ check_tree() {
     [[ -x "$tree/libexec/brikavela/brikavela-launcher" && -x "$tree/$program_dir/brikavela" ]] ||
         fail "the launcher or the game is not executable"
 
+    # Every file that names the release names this one.
+    [[ "$(zcat "$tree/share/doc/brikavela/changelog.gz" | head -n 1)" == "brikavela ($release) "* ]] ||
+        fail "the changelog's latest entry is not $release"
+    grep -q "<release version=\"$release\"" \
+        "$tree/share/metainfo/io.github.brikavela.Brikavela.metainfo.xml" ||
+        fail "the metainfo names no release $release"
+    [[ "$(timeout 10 "$tree/$program_dir/brikavela" --version)" == "brikavela $release" ]] ||
+        fail "the installed program is not version $release"
+
     # The metainfo on its own and beside the desktop file and icons it names.
     appstreamcli validate --no-net "$tree/share/metainfo/io.github.brikavela.Brikavela.metainfo.xml" \
         >/dev/null || fail "appstreamcli rejects the metainfo"
@@ -88,6 +100,10 @@ check_tree() {
     [[ -z "$warnings" ]] || fail "man warns about the page: $warnings"
     local text
     text="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)"
+    [[ "$(head -n 1 <<<"$text")" =~ ^BRIKAVELA\(6\) ]] ||
+        fail "the page is not headed as section 6: $(head -n 1 <<<"$text")"
+    [[ "$(tail -n 1 <<<"$text")" =~ ^Brikavela\ $release\  ]] ||
+        fail "the page is not of release $release: $(tail -n 1 <<<"$text")"
     for key in SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" --windowed --help \
         --version results.dat menu1.wav menu2.wav SDL_VIDEODRIVER SDL_AUDIODRIVER DISPLAY \
         WAYLAND_DISPLAY XDG_DATA_HOME F1 "Выход" "Да"; do

@@ -21,20 +21,20 @@ check_tree "" "$prefix" bin
 diff -u <(sed "s|^$prefix/||" "$scratch/manifest" | LC_ALL=C sort) <(tree_of "$prefix") ||
     fail "install_manifest.txt does not list exactly the installed files"
 
-# The installed program's command line.
-game="$prefix/bin/brikavela"
-"$game" --help >"$scratch/out" 2>"$scratch/err" || fail "--help exits with $?"
+# The installed program's command line (bounded: a game that starts instead would run on).
+game=(timeout 10 "$prefix/bin/brikavela")
+"${game[@]}" --help >"$scratch/out" 2>"$scratch/err" || fail "--help exits with $?"
 head -n 1 "$scratch/out" | grep -qx "Usage: brikavela \[--windowed\]" || fail "--help prints no usage"
 [[ ! -s "$scratch/err" ]] || fail "--help writes on stderr"
-[[ "$("$game" --version)" == "brikavela 1.0" ]] || fail "--version prints $("$game" --version)"
+[[ "$("${game[@]}" --version)" == "brikavela $release" ]] || fail "--version prints $("${game[@]}" --version)"
 status=0
-"$game" --fullscreen >"$scratch/out" 2>"$scratch/err" || status=$?
+"${game[@]}" --fullscreen >"$scratch/out" 2>"$scratch/err" || status=$?
 [[ $status -eq 2 ]] || fail "an unknown option exits with $status, not 2"
 [[ ! -s "$scratch/out" ]] || fail "an unknown option writes on stdout"
 grep -q -- "--fullscreen" "$scratch/err" || fail "an unknown option is not named"
 grep -q "^Usage: brikavela" "$scratch/err" || fail "an unknown option prints no usage on stderr"
 status=0
-"$game" --version >/dev/full 2>/dev/null || status=$?
+"${game[@]}" --version >/dev/full 2>/dev/null || status=$?
 [[ $status -eq 1 ]] || fail "--version into a full disk exits with $status, not 1"
 
 # Uninstalling as the README says leaves no file of the game.

@@ -35,11 +35,12 @@ run_for_a_while "$launcher"
     fail "results.dat is not 10,320 bytes"
 
 # The launcher hands its arguments on; a relative XDG_DATA_HOME is ignored for the default.
-[[ "$(XDG_DATA_HOME=relative "$launcher" --version)" == "brikavela 1.0" ]] ||
+# (Bounded: a game started instead of answering would run on.)
+[[ "$(XDG_DATA_HOME=relative timeout 10 "$launcher" --version)" == "brikavela $release" ]] ||
     fail "the launcher does not hand its arguments to the game"
 [[ -d "$HOME/.local/share/brikavela" && ! -e "$HOME/relative" ]] ||
     fail "a relative XDG_DATA_HOME was not ignored"
-[[ "$(env -u XDG_DATA_HOME "$launcher" --version)" == "brikavela 1.0" ]] ||
+[[ "$(env -u XDG_DATA_HOME timeout 10 "$launcher" --version)" == "brikavela $release" ]] ||
     fail "the launcher fails without XDG_DATA_HOME"
 
 # Started from a terminal, it keeps the working-directory rule, from any directory.
