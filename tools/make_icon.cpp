@@ -125,6 +125,7 @@ std::vector<uint8_t> drawIcon(const IconArt& art, int side) {
     return rgba;
 }
 
+// A colour darkened to `shade` of itself, as SVG writes it: #rrggbb.
 std::string hexColour(const Rgb& c, double shade) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(std::lround(c.r * shade)),
