@@ -1,6 +1,18 @@
-// Process entry of Brikavela.
+// Process entry of Brikavela: the command line, then the game.
+#include "shell/command_line.h"
 #include "shell/main_loop.h"
 
-int main() {
-    return runBrikavela();
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    CommandLine line = parseCommandLine(arguments);
+    if (line.action != CommandAction::Play) {
+        return answerCommandLine(line);
+    }
+    return runBrikavela({}, line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen);
 }

@@ -149,11 +149,11 @@ int framesDrawn() {
     return frameCount;
 }
 
-int runBrikavela(const LoopHooks& hooks) {
+int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
     activeHooks = &hooks;
     startUp();
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
-                           true)) {
+                           start == DisplayStart::FullScreen)) {
         activeHooks = nullptr;
         return 1;
     }

@@ -32,9 +32,13 @@ struct LoopHooks {
     std::function<void()> onIdleUpdate;
 };
 
+// How the display opens at start-up: full-screen (asking for a window when that is not
+// possible), or straight in a window.
+enum class DisplayStart { FullScreen, Windowed };
+
 // The whole program: start-up, the main loop and shutdown. Returns the exit status: 0 after a
 // normal end, 1 when the window could not be opened at start-up (nothing is written then).
-int runBrikavela(const LoopHooks& hooks = {});
+int runBrikavela(const LoopHooks& hooks = {}, DisplayStart start = DisplayStart::FullScreen);
 
 // One update step: takes frameClock and runs the update of the current screen.
 void updateStep();

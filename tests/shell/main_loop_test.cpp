@@ -154,6 +154,40 @@ TEST_F(ShellLoop, RefusedFullScreenWithNoEndsTheProgramWritingNothing) {
     EXPECT_FALSE(fs::exists(kResultsFile));
 }
 
+// A windowed start (the --windowed option) asks nothing even where full-screen is refused, and
+// F1 still switches both ways from there.
+TEST_F(ShellLoop, WindowedStartOpensAWindowWithoutAskingAndF1StillSwitches) {
+    refuseFullScreenForTests(true);
+    LoopHooks hooks;
+    hooks.frameLimit = 3;
+    std::vector<int> modes;
+    hooks.afterFrame = [&](int) { modes.push_back(fullScreen); };
+    EXPECT_EQ(runBrikavela(hooks, DisplayStart::Windowed), 0);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(modes, std::vector<int>(3, 0));
+    EXPECT_TRUE(fs::exists(kResultsFile));
+
+    refuseFullScreenForTests(false);
+    Script script;
+    script.keyDown(1, kVkF1);
+    script.keyUp(2, kVkF1);
+    script.keyDown(3, kVkF1);
+    int posted = -1;
+    modes.clear();
+    std::vector<bool> cursors;
+    hooks.frameLimit = 5;
+    hooks.beforeMessage = [&](int frames) { script.post(frames, posted); };
+    hooks.afterFrame = [&](int) {
+        modes.push_back(fullScreen);
+        cursors.push_back(cursorVisible());
+    };
+    EXPECT_EQ(runBrikavela(hooks, DisplayStart::Windowed), 0);
+    // Each entry is the mode after that frame's step, the F1 toggle included.
+    EXPECT_EQ(modes, (std::vector<int>{0, 1, 1, 0, 0}));
+    EXPECT_EQ(cursors, (std::vector<bool>{true, false, false, true, true}));
+    EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(ShellLoop, DecliningAWindowDuringTheToggleEndsThroughTheNormalShutdown) {
     Script script;
     script.keyDown(2, kVkF1); // to windowed: always possible
