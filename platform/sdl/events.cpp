@@ -1,6 +1,8 @@
 // SDL events translated at the boundary into the game's messages and key codes.
 #include "platform/events.h"
 
+#include "platform/clock.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/video.h"
 
@@ -12,19 +14,22 @@ namespace {
 
 std::deque<Message> testMessages;
 std::deque<Message> windowMessages;
-// Messages made from SDL events and not yet taken: one event may make several (losing the focus
-// lets go of every key held).
+// Messages made from SDL events and not yet taken: one event may make several (a pad pulled out
+// lets go of every key it held).
 std::deque<Message> inputMessages;
 // The window is painted once more as it is minimised, so a running game sees the change.
 bool paintAfterMinimise = false;
+// Controllers start once the first frame is on the screen, so they never delay it.
+bool firstPaintTaken = false;
 std::atomic<bool> closeRequested{false};
 
-// How many keyboard keys hold each key code down. A code goes up only when the last of them lets
-// go, so one key never releases what another holds.
+// How many sources hold each key down: every keyboard key, and the pads together as one. A key
+// goes up only when the last of them lets go, so one source never releases what another holds.
 std::array<uint8_t, 256> keyHolders{};
 // The code each keyboard key went down as, 0 while it is up. It comes up as that code and
 // repeats as it, whatever Alt, Shift or NumLock say by then, so no key is left stuck down.
 std::array<uint8_t, SDL_NUM_SCANCODES> keyOfScancode{};
+std::vector<PadKeyEvent> padChanges;
 
 void queueKey(MessageKind kind, uint8_t key) {
     inputMessages.push_back({kind, key, false});
@@ -84,7 +89,24 @@ void takeKeyUp(const SDL_Keysym& keysym) {
     }
 }
 
-// Without the focus no key arrives: every key held down lets go.
+void queuePadChanges() {
+    for (const PadKeyEvent& change : padChanges) {
+        switch (change.change) {
+        case PadKeyChange::Press:
+            holdKey(change.key);
+            break;
+        case PadKeyChange::Again:
+            queueKey(MessageKind::KeyDown, change.key);
+            break;
+        case PadKeyChange::Release:
+            letGoOfKey(change.key);
+            break;
+        }
+    }
+    padChanges.clear();
+}
+
+// Without the focus no key arrives: every key held down, the keyboard's and the pads', lets go.
 void letGoOfEveryKey() {
     for (uint8_t& key : keyOfScancode) {
         if (key != 0) {
@@ -92,6 +114,8 @@ void letGoOfEveryKey() {
             key = 0;
         }
     }
+    releaseGamepadKeys(padChanges);
+    queuePadChanges();
 }
 
 // Events of a window that is no longer open (one closed by the full-screen toggle) say nothing
@@ -145,6 +169,9 @@ void takeEvent(const SDL_Event& event) {
         takeKeyUp(event.key.keysym);
         break;
     default:
+        if (takeGamepadEvent(event, processClockMs(), padChanges)) {
+            queuePadChanges();
+        }
         break;
     }
 }
@@ -170,6 +197,9 @@ bool pollMessage(Message& out) {
         return true;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        if (firstPaintTaken) {
+            startGamepads();
+        }
         SDL_Event event;
         while (inputMessages.empty() && SDL_PollEvent(&event) != 0) {
             takeEvent(event);
@@ -177,9 +207,15 @@ bool pollMessage(Message& out) {
         if (takeFront(inputMessages, out)) {
             return true;
         }
+        uint8_t key = 0;
+        if (dueGamepadRepeat(processClockMs(), key)) {
+            out = {MessageKind::KeyDown, key, false};
+            return true;
+        }
     }
     if (currentSdlWindow() != nullptr && (!windowMinimised() || paintAfterMinimise)) {
         paintAfterMinimise = false;
+        firstPaintTaken = true;
         out = {MessageKind::Paint, 0, false};
         return true;
     }
@@ -211,6 +247,7 @@ void resetMessagesForTests() {
     inputMessages.clear();
     keyHolders.fill(0);
     keyOfScancode.fill(0);
+    forgetGamepadKeysForTests();
     paintAfterMinimise = false;
     closeRequested = false;
 }

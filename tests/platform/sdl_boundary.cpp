@@ -1,5 +1,6 @@
 #include "tests/platform/sdl_boundary.h"
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "shell/window_procedure.h"
@@ -60,7 +61,84 @@ void SdlBoundaryTest::SetUp() {
 }
 
 void SdlBoundaryTest::TearDown() {
+    // Pads a test pulled out are closed before the window goes.
+    deliverWaitingMessages();
     closeWindow();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     resetMessagesForTests();
+}
+
+void SdlWholeProgramTest::SetUp() {
+    WholeProgramTest::SetUp();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    setFakeClock(50000);
+}
+
+void SdlWholeProgramTest::TearDown() {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    resetMessagesForTests();
+    WholeProgramTest::TearDown();
+}
+
+void EventScript::tap(int frame, SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
+    at(frame, [=] { pushKey(SDL_KEYDOWN, sym, code, mod); });
+    at(frame + 1, [=] { pushKey(SDL_KEYUP, sym, code, mod); });
+}
+
+void EventScript::runBefore(int framesDrawn) {
+    if (framesDrawn == posted) {
+        return;
+    }
+    posted = framesDrawn;
+    advanceFakeClock(20);
+    for (auto& step : steps[framesDrawn]) {
+        step();
+    }
+}
+
+VirtualPad::VirtualPad() {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) {
+        ADD_FAILURE() << "SDL_JoystickAttachVirtual: " << SDL_GetError();
+        return;
+    }
+    joystick_ = SDL_JoystickOpen(index);
+    if (joystick_ == nullptr) {
+        ADD_FAILURE() << "SDL_JoystickOpen: " << SDL_GetError();
+        SDL_JoystickDetachVirtual(index);
+        return;
+    }
+    id_ = SDL_JoystickInstanceID(joystick_);
+}
+
+VirtualPad::~VirtualPad() {
+    unplug();
+}
+
+void VirtualPad::press(SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(joystick_, button, SDL_PRESSED);
+}
+
+void VirtualPad::release(SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(joystick_, button, SDL_RELEASED);
+}
+
+void VirtualPad::tilt(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_JoystickSetVirtualAxis(joystick_, axis, value);
+}
+
+void VirtualPad::unplug() {
+    if (joystick_ == nullptr) {
+        return;
+    }
+    SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+    // Device indices shift as pads come and go: find this one's by its instance.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == id_) {
+            SDL_JoystickDetachVirtual(i);
+            return;
+        }
+    }
 }

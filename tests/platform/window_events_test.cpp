@@ -8,12 +8,10 @@
 #include "state/app_state.h"
 #include "state/key_tables.h"
 #include "tests/platform/sdl_boundary.h"
-#include "tests/support/whole_program_test.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -54,42 +52,9 @@ class SdlWindowEvents : public SdlBoundaryTest, public ::testing::WithParamInter
 
 class SdlWindowClose : public SdlBoundaryTest {};
 
-// Whole runs of the program fed real SDL events; the fake clock moves 20 ms a frame.
-class SdlEventsInAGame : public WholeProgramTest {
+class SdlEventsInAGame : public SdlWholeProgramTest {
   protected:
-    SdlEventsInAGame() : WholeProgramTest("brik_sdl_events") {}
-    void SetUp() override {
-        WholeProgramTest::SetUp();
-        setFakeClock(50000);
-    }
-    void TearDown() override {
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        resetMessagesForTests();
-        WholeProgramTest::TearDown();
-    }
-};
-
-// What to push into SDL's queue before a given frame, once.
-struct EventScript {
-    std::map<int, std::vector<std::function<void()>>> steps;
-    int posted = -1;
-
-    void at(int frame, std::function<void()> step) { steps[frame].push_back(std::move(step)); }
-    // A key pressed before one frame and released before the next.
-    void tap(int frame, SDL_Keycode sym, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
-        at(frame, [=] { pushKey(SDL_KEYDOWN, sym, code, mod); });
-        at(frame + 1, [=] { pushKey(SDL_KEYUP, sym, code, mod); });
-    }
-    void runBefore(int frames) {
-        if (frames == posted) {
-            return;
-        }
-        posted = frames;
-        advanceFakeClock(20);
-        for (auto& step : steps[frames]) {
-            step();
-        }
-    }
+    SdlEventsInAGame() : SdlWholeProgramTest("brik_sdl_events") {}
 };
 
 // Enter, then Enter again: from the menu's root into a classic game, on the keypad's Enter.
