@@ -187,7 +187,9 @@ void moveStick(Pad& pad, Uint8 axis, int value, int32_t now, std::vector<PadKeyE
 }
 
 void plugIn(int deviceIndex) {
-    if (findPad(SDL_JoystickGetDeviceInstanceID(deviceIndex)) != nullptr) {
+    // A pad pulled out again before its arrival was taken is simply gone.
+    if (deviceIndex < 0 || deviceIndex >= SDL_NumJoysticks() ||
+        findPad(SDL_JoystickGetDeviceInstanceID(deviceIndex)) != nullptr) {
         return;
     }
     SDL_GameController* controller =

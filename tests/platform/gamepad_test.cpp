@@ -422,3 +422,41 @@ TEST_F(PadInAGame, APadAlonePlays) {
     EXPECT_EQ(gameResumable, 1);
     pad.reset();
 }
+
+// Controller events that name no open pad, no button or no axis the game knows (pushed or
+// garbled) change nothing and open nothing.
+TEST_F(SdlPlayingPads, EventsOfUnknownPadsButtonsOrAxesChangeNothing) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok());
+    deliver();
+    auto push = [](Uint32 type, SDL_JoystickID which, Uint8 control, Sint16 value) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_CONTROLLERAXISMOTION) {
+            event.caxis.which = which;
+            event.caxis.axis = control;
+            event.caxis.value = value;
+        } else if (type == SDL_CONTROLLERDEVICEADDED || type == SDL_CONTROLLERDEVICEREMOVED) {
+            event.cdevice.which = which;
+        } else {
+            event.cbutton.which = which;
+            event.cbutton.button = control;
+            event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    const SDL_JoystickID stranger = pad.instance() + 1000;
+    push(SDL_CONTROLLERBUTTONDOWN, stranger, SDL_CONTROLLER_BUTTON_A, 0);
+    push(SDL_CONTROLLERAXISMOTION, stranger, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    push(SDL_CONTROLLERBUTTONDOWN, pad.instance(), 200, 0);
+    push(SDL_CONTROLLERBUTTONDOWN, pad.instance(), SDL_CONTROLLER_BUTTON_MAX, 0);
+    push(SDL_CONTROLLERAXISMOTION, pad.instance(), 99, 32767);
+    push(SDL_CONTROLLERDEVICEADDED, 12345, 0, 0);
+    push(SDL_CONTROLLERDEVICEADDED, -7, 0, 0);
+    push(SDL_CONTROLLERDEVICEREMOVED, stranger, 0, 0);
+    EXPECT_EQ(deliver(), "");
+    EXPECT_EQ(setEntries(), "");
+    // The real pad still works.
+    pad.press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(deliver(), "+27");
+}

@@ -226,3 +226,15 @@ TEST_F(SdlKeySequences, LosingTheFocusLetsGoOfHeldKeys) {
     up(SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE);
     EXPECT_EQ(setEntries(), "");
 }
+
+// A key event whose scancode lies outside SDL's range (a pushed or garbled event) is read by its
+// symbol alone, and comes up again.
+TEST_F(SdlKeySequences, AScancodeOutOfRangeIsReadByItsSymbol) {
+    for (int code : {int{SDL_NUM_SCANCODES}, SDL_NUM_SCANCODES + 1000, -1}) {
+        SCOPED_TRACE(code);
+        down(SDLK_UP, static_cast<SDL_Scancode>(code), KMOD_NONE);
+        EXPECT_EQ(setEntries(), onlyEntry(kUp));
+        up(SDLK_UP, static_cast<SDL_Scancode>(code), KMOD_NONE);
+        EXPECT_EQ(setEntries(), "");
+    }
+}
