@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,7 @@ std::array<uint8_t, 256> keyHolders{};
 // The code each keyboard key went down as, 0 while it is up. It comes up as that code and
 // repeats as it, whatever Alt, Shift or NumLock say by then, so no key is left stuck down.
 std::array<uint8_t, SDL_NUM_SCANCODES> keyOfScancode{};
+// Key changes the pads made, waiting to become messages.
 std::vector<PadKeyEvent> padChanges;
 
 void queueKey(MessageKind kind, uint8_t key) {
