@@ -227,10 +227,10 @@ TEST_F(SdlKeySequences, LosingTheFocusLetsGoOfHeldKeys) {
     EXPECT_EQ(setEntries(), "");
 }
 
-// A key event whose scancode lies outside SDL's range (a pushed or garbled event) is read by its
-// symbol alone, and comes up again.
+// A key event whose scancode lies beyond SDL's table (a pushed or garbled event; still a value
+// the scancode type can hold) is read by its symbol alone, and comes up again.
 TEST_F(SdlKeySequences, AScancodeOutOfRangeIsReadByItsSymbol) {
-    for (int code : {int{SDL_NUM_SCANCODES}, SDL_NUM_SCANCODES + 1000, -1}) {
+    for (int code : {int{SDL_NUM_SCANCODES}, 1000, 1023}) {
         SCOPED_TRACE(code);
         down(SDLK_UP, static_cast<SDL_Scancode>(code), KMOD_NONE);
         EXPECT_EQ(setEntries(), onlyEntry(kUp));
