@@ -3,9 +3,11 @@
 
 #include "platform/messages.h"
 
-// Takes the next message. A waiting event comes first (key, activate, close); when nothing
-// is waiting and the window is shown and not minimised, a Paint message stands for the frame
-// step. Returns false when there is no message at all (the window is minimised or closed).
+// Takes the next message. A waiting event comes first (key, activate, close); keys come from the
+// keyboard and from game controllers alike, a held controller direction repeating like a held
+// key. When nothing is waiting and the window is shown and not minimised, a Paint message stands
+// for the frame step. Returns false when there is no message at all (the window is minimised or
+// closed). Controllers are looked for from the first poll after the first Paint on.
 bool pollMessage(Message& out);
 
 // Blocks until an event may be waiting, at most timeoutMs; the loop calls it while minimised

@@ -1,63 +1,190 @@
 // SDL events translated at the boundary into the game's messages and key codes.
 #include "platform/events.h"
 
+#include "platform/clock.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/video.h"
 
+#include <array>
 #include <atomic>
 #include <deque>
+#include <vector>
 
 namespace {
 
 std::deque<Message> testMessages;
 std::deque<Message> windowMessages;
+// Messages made from SDL events and not yet taken: one event may make several (a pad pulled out
+// lets go of every key it held).
+std::deque<Message> inputMessages;
 // The window is painted once more as it is minimised, so a running game sees the change.
 bool paintAfterMinimise = false;
+// Controllers start once the first frame is on the screen, so they never delay it.
+bool firstPaintTaken = false;
 std::atomic<bool> closeRequested{false};
 
-bool translateWindowEvent(const SDL_WindowEvent& event, Message& out) {
+// How many sources hold each key down: every keyboard key, and the pads together as one. A key
+// goes up only when the last of them lets go, so one source never releases what another holds.
+std::array<uint8_t, 256> keyHolders{};
+// The code each keyboard key went down as, 0 while it is up. It comes up as that code and
+// repeats as it, whatever Alt, Shift or NumLock say by then, so no key is left stuck down.
+std::array<uint8_t, SDL_NUM_SCANCODES> keyOfScancode{};
+// Key changes the pads made, waiting to become messages.
+std::vector<PadKeyEvent> padChanges;
+
+void queueKey(MessageKind kind, uint8_t key) {
+    inputMessages.push_back({kind, key, false});
+}
+
+void holdKey(uint8_t key) {
+    if (keyHolders[key] < UINT8_MAX) {
+        ++keyHolders[key];
+    }
+    queueKey(MessageKind::KeyDown, key);
+}
+
+void letGoOfKey(uint8_t key) {
+    if (keyHolders[key] > 0) {
+        --keyHolders[key];
+    }
+    if (keyHolders[key] == 0) {
+        queueKey(MessageKind::KeyUp, key);
+    }
+}
+
+bool tracked(SDL_Scancode code) {
+    return code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES;
+}
+
+void takeKeyDown(const SDL_Keysym& keysym) {
+    SDL_Scancode code = keysym.scancode;
+    if (tracked(code) && keyOfScancode[code] != 0) {
+        queueKey(MessageKind::KeyDown, keyOfScancode[code]); // auto-repeat
+        return;
+    }
+    int key = virtualKeyOf(keysym);
+    if (key == 0) {
+        return;
+    }
+    if (tracked(code)) {
+        keyOfScancode[code] = static_cast<uint8_t>(key);
+        holdKey(static_cast<uint8_t>(key));
+    } else {
+        queueKey(MessageKind::KeyDown, static_cast<uint8_t>(key));
+    }
+}
+
+void takeKeyUp(const SDL_Keysym& keysym) {
+    SDL_Scancode code = keysym.scancode;
+    if (tracked(code)) {
+        uint8_t key = keyOfScancode[code];
+        keyOfScancode[code] = 0;
+        if (key != 0) {
+            letGoOfKey(key);
+        }
+        return;
+    }
+    int key = virtualKeyOf(keysym);
+    if (key != 0 && keyHolders[key] == 0) {
+        queueKey(MessageKind::KeyUp, static_cast<uint8_t>(key));
+    }
+}
+
+void queuePadChanges() {
+    for (const PadKeyEvent& change : padChanges) {
+        switch (change.change) {
+        case PadKeyChange::Press:
+            holdKey(change.key);
+            break;
+        case PadKeyChange::Again:
+            queueKey(MessageKind::KeyDown, change.key);
+            break;
+        case PadKeyChange::Release:
+            letGoOfKey(change.key);
+            break;
+        }
+    }
+    padChanges.clear();
+}
+
+// Without the focus no key arrives: every key held down, the keyboard's and the pads', lets go.
+void letGoOfEveryKey() {
+    for (uint8_t& key : keyOfScancode) {
+        if (key != 0) {
+            letGoOfKey(key);
+            key = 0;
+        }
+    }
+    releaseGamepadKeys(padChanges);
+    queuePadChanges();
+}
+
+// Events of a window that is no longer open (one closed by the full-screen toggle) say nothing
+// about the one that is.
+bool aboutOpenWindow(const SDL_WindowEvent& event) {
+    SDL_Window* window = currentSdlWindow();
+    return window != nullptr && SDL_GetWindowID(window) == event.windowID;
+}
+
+void takeWindowEvent(const SDL_WindowEvent& event) {
+    if (!aboutOpenWindow(event)) {
+        return;
+    }
     switch (event.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
         setWindowMinimised(true);
         paintAfterMinimise = true;
-        out = {MessageKind::Activate, 0, true};
-        return true;
+        inputMessages.push_back({MessageKind::Activate, 0, true});
+        break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         setWindowMinimised(false);
-        out = {MessageKind::Activate, 0, false};
-        return true;
+        inputMessages.push_back({MessageKind::Activate, 0, false});
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Still active: a window that merely lost the focus keeps running.
+        letGoOfEveryKey();
+        break;
     case SDL_WINDOWEVENT_CLOSE:
-        out = {MessageKind::Close, 0, false};
-        return true;
+        inputMessages.push_back({MessageKind::Close, 0, false});
+        break;
     default:
-        return false;
+        break; // hidden, moved, resized...: nothing the game sees
     }
 }
 
-// One SDL event as a message; false for events the game does not see.
-bool translateEvent(const SDL_Event& event, Message& out) {
+// One SDL event as the messages it makes, queued in inputMessages.
+void takeEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        out = {MessageKind::Close, 0, false};
-        return true;
+        inputMessages.push_back({MessageKind::Close, 0, false});
+        break;
     case SDL_WINDOWEVENT:
-        return translateWindowEvent(event.window, out);
+        takeWindowEvent(event.window);
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        int key = virtualKeyOf(event.key.keysym);
-        if (key == 0) {
-            return false;
-        }
-        out.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
-        out.key = static_cast<uint8_t>(key);
-        out.minimised = false;
-        return true;
-    }
+        takeKeyDown(event.key.keysym);
+        break;
+    case SDL_KEYUP:
+        takeKeyUp(event.key.keysym);
+        break;
     default:
+        if (takeGamepadEvent(event, processClockMs(), padChanges)) {
+            queuePadChanges();
+        }
+        break;
+    }
+}
+
+bool takeFront(std::deque<Message>& queue, Message& out) {
+    if (queue.empty()) {
         return false;
     }
+    out = queue.front();
+    queue.pop_front();
+    return true;
 }
 
 } // namespace
@@ -67,26 +194,30 @@ bool pollMessage(Message& out) {
         out = {MessageKind::Close, 0, false};
         return true;
     }
-    if (!windowMessages.empty()) {
-        out = windowMessages.front();
-        windowMessages.pop_front();
-        return true;
-    }
-    if (!testMessages.empty()) {
-        out = testMessages.front();
-        testMessages.pop_front();
+    if (takeFront(windowMessages, out) || takeFront(testMessages, out) ||
+        takeFront(inputMessages, out)) {
         return true;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        if (firstPaintTaken) {
+            startGamepads();
+        }
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            if (translateEvent(event, out)) {
-                return true;
-            }
+        while (inputMessages.empty() && SDL_PollEvent(&event) != 0) {
+            takeEvent(event);
+        }
+        if (takeFront(inputMessages, out)) {
+            return true;
+        }
+        uint8_t key = 0;
+        if (dueGamepadRepeat(processClockMs(), key)) {
+            out = {MessageKind::KeyDown, key, false};
+            return true;
         }
     }
     if (currentSdlWindow() != nullptr && (!windowMinimised() || paintAfterMinimise)) {
         paintAfterMinimise = false;
+        firstPaintTaken = true;
         out = {MessageKind::Paint, 0, false};
         return true;
     }
@@ -94,7 +225,8 @@ bool pollMessage(Message& out) {
 }
 
 void waitForMessage(int timeoutMs) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && testMessages.empty() && !closeRequested) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && testMessages.empty() && inputMessages.empty() &&
+        !closeRequested) {
         SDL_WaitEventTimeout(nullptr, timeoutMs);
     }
 }
@@ -114,6 +246,10 @@ void postMessageForTests(const Message& message) {
 void resetMessagesForTests() {
     testMessages.clear();
     windowMessages.clear();
+    inputMessages.clear();
+    keyHolders.fill(0);
+    keyOfScancode.fill(0);
+    forgetGamepadKeysForTests();
     paintAfterMinimise = false;
     closeRequested = false;
 }

@@ -2,6 +2,31 @@
 
 #include "platform/virtual_keys.h"
 
+namespace {
+
+// The arrow a keypad key stands for when the keypad is in its cursor role, or 0.
+int keypadArrowOf(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_KP_8:
+        return kVkUp;
+    case SDLK_KP_2:
+        return kVkDown;
+    case SDLK_KP_4:
+        return kVkLeft;
+    case SDLK_KP_6:
+        return kVkRight;
+    default:
+        return 0;
+    }
+}
+
+// Shift turns a NumLock keypad back into cursor keys for as long as it is held.
+bool keypadIsCursorKeys(Uint16 mod) {
+    return (mod & KMOD_NUM) == 0 || (mod & KMOD_SHIFT) != 0;
+}
+
+} // namespace
+
 int virtualKeyOf(const SDL_Keysym& keysym) {
     if ((keysym.mod & KMOD_ALT) != 0) {
         return 0;
@@ -12,6 +37,9 @@ int virtualKeyOf(const SDL_Keysym& keysym) {
     }
     if (sym >= SDLK_0 && sym <= SDLK_9) {
         return kVk0 + (sym - SDLK_0);
+    }
+    if (int arrow = keypadArrowOf(sym); arrow != 0) {
+        return keypadIsCursorKeys(keysym.mod) ? arrow : 0;
     }
     // Letters under a layout without Latin letters still have their physical key's code.
     SDL_Scancode code = keysym.scancode;
