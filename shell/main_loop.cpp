@@ -153,6 +153,9 @@ int runBrikavela(const LoopHooks& hooks) {
     loadMenuSound(enterSound, "menu2.wav");
     ScopedCloseSignals signals;
     runMainLoop(hooks);
+    if (hooks.onRunEnd) {
+        hooks.onRunEnd();
+    }
     shutDown();
     activeHooks = nullptr;
     return 0;
