@@ -1,8 +1,10 @@
 #include "shell/journal.h"
 
 #include "game/game_record.h"
+#include "menu/menu_tree.h"
 #include "scores/high_scores.h"
 #include "state/app_state.h"
+#include "state/menu_state.h"
 
 #include <fstream>
 #include <memory>
@@ -72,17 +74,30 @@ void describeTable(std::ostringstream& out, const char* label, const HighScoreTa
     }
 }
 
+// A piece slot as its board position and the colour of each filled grid cell, column by column.
+void describePiece(std::ostringstream& out, const char* label, const PieceSlot& piece) {
+    out << label << " column " << int(piece.column) << " row " << int(piece.row) << " cells";
+    for (int i = 0; i < kPieceGridSide; ++i) {
+        for (int j = 0; j < kPieceGridSide; ++j) {
+            if (int v = piece.cells[gridIndex(i, j)]; v != 0) {
+                out << " " << i << "," << j << "=" << v;
+            }
+        }
+    }
+    out << "\n";
+}
+
 } // namespace
 
 LoopHooks recordingHooks(Journal& journal, std::string* finalState) {
     LoopHooks hooks;
     hooks.onSeed = [&journal](uint32_t seed) { journal.seed = seed; };
-    hooks.onMessage = [&journal, finalState](const Message& m) {
+    hooks.onMessage = [&journal](const Message& m) {
         journal.events.push_back({JournalEvent::TakeMessage, m, 0});
-        if (finalState != nullptr && m.kind == MessageKind::Close) {
-            *finalState = describeFinalState();
-        }
     };
+    if (finalState != nullptr) {
+        hooks.onRunEnd = [finalState]() { *finalState = describeFinalState(); };
+    }
     hooks.onClock = [&journal](int32_t clock) {
         journal.events.push_back({JournalEvent::ReadClock, {}, clock});
     };
@@ -98,11 +113,7 @@ LoopHooks replayHooks(const Journal& journal, std::string* finalState) {
     LoopHooks hooks;
     hooks.seed = journal.seed;
     if (finalState != nullptr) {
-        hooks.onMessage = [finalState](const Message& m) {
-            if (m.kind == MessageKind::Close) {
-                *finalState = describeFinalState();
-            }
-        };
+        hooks.onRunEnd = [finalState]() { *finalState = describeFinalState(); };
     }
     hooks.takeMessage = [cursor](Message& out) {
         if (const JournalEvent* e = cursor->take(JournalEvent::TakeMessage)) {
@@ -186,12 +197,26 @@ bool readJournal(const std::string& path, Journal& journal) {
 
 std::string describeFinalState() {
     std::ostringstream out;
-    out << "appState " << int(appState) << "\n";
+    out << "appState " << int(appState) << " gameResumable " << int(gameResumable)
+        << " resultsTable " << int(resultsTableType) << "\n";
+    out << "menu depth " << int(menuDepth) << " selection";
+    for (int depth = 0; depth <= menuDepth && depth < kMenuStackSize; ++depth) {
+        out << " " << int(menuSelection[depth]);
+    }
+    out << " options";
+    for (int option = kTitleQualityOption; option <= kTitleRefreshOption; ++option) {
+        const MenuItem* entry = titleOptionEntry(option);
+        out << " " << (entry != nullptr ? int(entry->value) : -1);
+    }
+    out << "\n";
     if (gameRecord != nullptr) {
         const GameRecord& record = *gameRecord;
         const LevelRecord& level = currentLevel(record);
         out << "mode " << int(record.modeIndex) << " score " << record.score << " gameOver "
-            << int(record.gameOver) << " startTime " << record.startTime << "\n";
+            << int(record.gameOver) << " startTime " << record.startTime << " lastStepTime "
+            << record.lastStepTime << " messages " << record.messages.size() << "\n";
+        describePiece(out, "piece", record.current);
+        describePiece(out, "next", record.next);
         out << "board (top row first)\n";
         for (int row = level.height; row >= 0; --row) {
             out << "  ";

@@ -28,12 +28,12 @@ struct Journal {
 };
 
 // Hooks that record a run into journal. With finalState given, it receives describeFinalState()
-// as the run is asked to close, before the shutdown releases the game.
+// when the loop ends, however it ends, before the shutdown releases the game.
 LoopHooks recordingHooks(Journal& journal, std::string* finalState = nullptr);
 
 // Hooks that replay journal: its seed, its messages and clock readings in their order; once it is
 // used up, a close message ends the run through the normal shutdown. The journal must outlive the
-// run. With finalState given, it receives describeFinalState() as the run closes.
+// run. With finalState given, it receives describeFinalState() when the loop ends.
 LoopHooks replayHooks(const Journal& journal, std::string* finalState = nullptr);
 
 // Writes a journal as text: a header line, "seed N", then one line per event. False on failure.
@@ -42,6 +42,7 @@ bool writeJournal(const std::string& path, const Journal& journal);
 // Reads a journal written by writeJournal. False for a missing or malformed file.
 bool readJournal(const std::string& path, Journal& journal);
 
-// The state a replay ends in, as text: the screen, the board, score and times of the game record,
-// and both best-results tables; what replay tests compare.
+// The state a replay ends in, as text: the screen, the menu's place and title options, the game
+// record's score, times, pieces and board, and both best-results tables; what replay tests
+// compare.
 std::string describeFinalState();

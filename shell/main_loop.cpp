@@ -162,6 +162,9 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
     ScopedCloseSignals signals;
     setResultRecordedHook(saveRecordedResult);
     runMainLoop(hooks);
+    if (hooks.onRunEnd) {
+        hooks.onRunEnd();
+    }
     shutDown();
     setResultRecordedHook(nullptr);
     activeHooks = nullptr;

@@ -30,6 +30,9 @@ struct LoopHooks {
     std::function<void(const Message&)> onMessage;
     std::function<void(int32_t)> onClock;
     std::function<void()> onIdleUpdate;
+    // Called once when the loop has ended, by a close message, the menu's exit or the frame
+    // limit, before the shutdown releases the game and saves the tables.
+    std::function<void()> onRunEnd;
 };
 
 // How the display opens at start-up: full-screen (asking for a window when that is not

@@ -307,6 +307,60 @@ TEST_F(ClearingTest, SecondRunOfARowIsLostWhenAColumnRunTakesPartOfIt) {
     EXPECT_EQ(cell(6, 1), 3);
 }
 
+TEST_F(ClearingTest, SecondRunOfAColumnWaitsForTheNextRepetition) {
+    startEmpty(kColourMode);
+    // Column 0: green rows 0..3 under blue rows 4..7. Columns 1 and 2 hold a blue pair at row 3
+    // on towers that form no run.
+    for (int row = 0; row < 4; ++row) {
+        cell(0, row) = 2;
+        cell(0, row + 4) = 3;
+    }
+    for (int row = 0; row < 3; ++row) {
+        cell(1, row) = static_cast<uint8_t>(row % 2 == 0 ? 1 : 4);
+        cell(2, row) = static_cast<uint8_t>(row % 2 == 0 ? 4 : 1);
+    }
+    cell(1, 3) = 3;
+    cell(2, 3) = 3;
+    clearAndScore(0);
+    // The green run goes first; the blue cells fall one row onto row 3, where they make a run
+    // across with the pair as well as their own run up the column.
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{text1251(toCp1251(u8"+20 (Вертикальное поле из 4 кл.)")),
+                                        text1251(toCp1251(u8"+15 (Горизонтальное поле из 3 кл.)")),
+                                        text1251(toCp1251(u8"+20 (Вертикальное поле из 4 кл.)"))}));
+    EXPECT_EQ(record().score, 55);
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(cell(0, row), 0) << row;
+    }
+    EXPECT_EQ(cell(1, 3), 0);
+    EXPECT_EQ(cell(2, 3), 0);
+    EXPECT_EQ(cell(1, 2), 1);
+    EXPECT_EQ(cell(2, 2), 4);
+}
+
+TEST_F(ClearingTest, CellAboveTheWellEndsAColumnRun) {
+    startEmpty(kColourMode);
+    // A tower of 16 cells without runs, a green cell on it, and a green straight piece that
+    // locks on top with its last cell in the first row above the well.
+    for (int row = 0; row < 16; ++row) {
+        cell(4, row) = static_cast<uint8_t>(row % 2 == 0 ? 1 : 3);
+    }
+    cell(4, 16) = 2;
+    placeCurrent(1, 4, 17, 2);
+    stepDown(0);
+    ASSERT_EQ(record().gameOver, 1);
+    // Rows 16..19 score; the cell in row 20 is no part of the run and stays where it locked.
+    EXPECT_EQ(record().score, 20);
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{text1251(toCp1251(u8"+20 (Вертикальное поле из 4 кл.)"))}));
+    for (int row = 16; row < 20; ++row) {
+        EXPECT_EQ(cell(4, row), 0) << row;
+    }
+    EXPECT_EQ(cell(4, 20), 2);
+    EXPECT_EQ(flags(4, 20).sides[kEdgeBelow], 0);
+    EXPECT_TRUE(edgeFlagsConsistent(record(), level()));
+}
+
 TEST_F(ClearingTest, SeparateFullRowsAreAwardedSeparately) {
     startEmpty(kClassicMode);
     fillRow(0, {1, 1, 1, 1, 1, 1, 1, 1});
@@ -442,6 +496,7 @@ struct JoinedRunCase {
     std::vector<std::pair<int, int>> runCells; // recoloured to 2
     std::vector<std::pair<int, int>> extra;    // single cells of colour 2 added
     std::pair<int, int> survivor;              // piece cell left after the run, recoloured 4
+    int pieceRow = 0;                          // row the template is locked at, in column 0
 };
 
 TEST_F(ClearingTest, RunsOpenTheFlagsOfJoinedNeighbours) {
@@ -454,6 +509,10 @@ TEST_F(ClearingTest, RunsOpenTheFlagsOfJoinedNeighbours) {
         {"column run with a joined right cell", 4, {{0, 0}, {0, 1}, {0, 2}}, {{0, 3}}, {1, 0}},
         // "XX / .X / .X" with a single on top of column 1: the cell left of the run stays.
         {"column run with a joined left cell", 3, {{1, 0}, {1, 1}, {1, 2}}, {{1, 3}}, {0, 0}},
+        // Upright straight 4, 2, 2, 2 with a single on top: the cell below the run stays.
+        {"column run over a joined cell", 1, {{0, 1}, {0, 2}, {0, 3}}, {{0, 4}}, {0, 0}},
+        // Upright straight 2, 2, 2, 4 on a single: the cell above the run stays and falls.
+        {"column run under a joined cell", 1, {{0, 1}, {0, 2}, {0, 3}}, {{0, 0}}, {0, 0}, 1},
     };
     for (const JoinedRunCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,7 +520,7 @@ TEST_F(ClearingTest, RunsOpenTheFlagsOfJoinedNeighbours) {
         if (c.k == kLyingStraight) {
             layStraight(0, 0, 4);
         } else {
-            lockAt(c.k, 0, 0, 4);
+            lockAt(c.k, 0, c.pieceRow, 4);
         }
         for (auto [column, row] : c.runCells) {
             cell(column, row) = 2;

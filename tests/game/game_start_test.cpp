@@ -67,6 +67,10 @@ TEST_F(GameStartTest, OtherActionCodesChangeNothing) {
 
 TEST_F(GameStartTest, NewGameStartsCleanWithTheSevenHelpLines) {
     startEmpty(kClassicMode, 2000);
+    // The finished game left messages of its own behind.
+    for (int n = 0; n < 15; ++n) {
+        addMessage(0, "old", 3000, Colour3{1, 2, 3});
+    }
     record().score = 55;
     record().gameOver = 1;
     record().lastStepTime = 999;
@@ -170,25 +174,32 @@ TEST_F(GameStartTest, ResumeNeedsAResumableGame) {
 
 struct LockCase {
     const char* name;
+    int8_t mode;
     int k;
+    int column;
     int row;
     bool ends;
 };
 
 TEST_F(GameStartTest, OnlyACellAboveTheWellEndsTheGame) {
     const LockCase cases[] = {
-        {"square in the top two rows", 0, 18, false},
-        {"straight in the top four rows", 1, 16, false},
-        {"straight one row higher", 1, 17, true},
-        {"square entirely above", 0, 20, true},
+        {"square in the top two rows", kColourMode, 0, 4, 18, false},
+        {"straight in the top four rows", kColourMode, 1, 4, 16, false},
+        {"straight one row higher", kColourMode, 1, 4, 17, true},
+        {"square entirely above", kColourMode, 0, 4, 20, true},
+        {"straight above the first column", kColourMode, 1, 0, 17, true},
+        {"straight above the last column", kColourMode, 1, 9, 17, true},
+        {"straight in the last column of the well", kColourMode, 1, 9, 16, false},
+        {"classic straight above the last column", kClassicMode, 1, 7, 13, true},
+        {"classic straight above the first column", kClassicMode, 1, 0, 13, true},
     };
     for (const LockCase& c : cases) {
         SCOPED_TRACE(c.name);
-        startEmpty(kColourMode, 1000);
+        startEmpty(c.mode, 1000);
         for (int row = 0; row < c.row; ++row) {
-            cell(4, row) = static_cast<uint8_t>(1 + row % 2); // a tower to stop on
+            cell(c.column, row) = static_cast<uint8_t>(1 + row % 2); // a tower to stop on
         }
-        placeCurrent(c.k, 4, c.row, 3);
+        placeCurrent(c.k, c.column, c.row, c.mode == kClassicMode ? 1 : 3);
         const PieceSlot next = record().next;
         frameClock = 8000;
         stepDown(0);

@@ -304,6 +304,48 @@ TEST_F(MovementTest, SideAndTurnKeysActOncePerPress) {
     EXPECT_EQ(currentCells(), (Cells{{3, 12}, {4, 12}, {5, 12}, {6, 12}}));
 }
 
+struct KeyOrderCase {
+    const char* name;
+    std::vector<uint8_t> keys;
+    int k;
+    int column;
+    Cells expected;
+};
+
+// Keys pressed between two updates act left first, then right, then the turn.
+TEST_F(MovementTest, SideMovesComeBeforeTheTurnAndLeftBeforeRight) {
+    const KeyOrderCase cases[] = {
+        // Right takes the straight off the wall, so the turn has room to lay it down.
+        {"right and turn at the left wall",
+         {kVkRight, kVkUp},
+         kStraight,
+         0,
+         {{0, 12}, {1, 12}, {2, 12}, {3, 12}}},
+        // Left puts it against the wall first, where it cannot turn.
+        {"left and turn beside the left wall",
+         {kVkLeft, kVkUp},
+         kStraight,
+         1,
+         {{0, 10}, {0, 11}, {0, 12}, {0, 13}}},
+        // Left is refused at the wall, then right moves on.
+        {"left and right at the left wall",
+         {kVkLeft, kVkRight},
+         0,
+         0,
+         {{1, 10}, {1, 11}, {2, 10}, {2, 11}}},
+    };
+    for (const KeyOrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeCurrent(c.k, c.column, 10);
+        for (uint8_t key : c.keys) {
+            keyStateTable[key] = 1;
+        }
+        frameClock += 1; // no gravity step in this update
+        updateGame();
+        EXPECT_EQ(currentCells(), c.expected);
+    }
+}
+
 TEST_F(MovementTest, FinishedGameIgnoresKeysAndGravity) {
     placeCurrent(0, 4, 10);
     record().gameOver = 1;

@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -35,24 +37,49 @@ std::string readFile(const fs::path& path) {
 
 const fs::path kJournals = fs::path(BRIK_JOURNAL_DIR);
 
+// The names of the journals in the directory, without ".journal", sorted.
+std::vector<std::string> committedJournals() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(kJournals, error)) {
+        if (entry.path().extension() == ".journal") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace
 
-class CommittedJournal : public JournalTest, public ::testing::WithParamInterface<const char*> {};
+class CommittedJournal : public JournalTest, public ::testing::WithParamInterface<std::string> {};
 
+// Every journal in the directory is replayed, and a journal without a recorded final state fails
+// rather than passing on an empty comparison.
 TEST_P(CommittedJournal, ReplaysToItsRecordedFinalState) {
+    const fs::path expectedFile = kJournals / (GetParam() + ".expected");
+    ASSERT_TRUE(fs::exists(expectedFile)) << expectedFile << " is missing";
+    const std::string expected = readFile(expectedFile);
+    ASSERT_FALSE(expected.empty()) << expectedFile << " is empty";
     Journal journal;
-    ASSERT_TRUE(
-        readJournal((kJournals / (std::string(GetParam()) + ".journal")).string(), journal));
+    ASSERT_TRUE(readJournal((kJournals / (GetParam() + ".journal")).string(), journal));
     std::string finalState;
     ASSERT_EQ(runBrikavela(replayHooks(journal, &finalState)), 0);
-    EXPECT_EQ(finalState, readFile(kJournals / (std::string(GetParam()) + ".expected")));
+    EXPECT_EQ(finalState, expected);
     EXPECT_TRUE(fs::exists("results.dat"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Play, CommittedJournal, ::testing::ValuesIn(committedJournals()),
+                         [](const auto& info) { return info.param; });
+
 // A classic game with a game over, the name typed and the results shown; the same in colour; a
 // tour of the options, a table, and a game paused and resumed, out through the exit question.
-INSTANTIATE_TEST_SUITE_P(Play, CommittedJournal, ::testing::Values("classic", "colour", "tour"),
-                         [](const auto& info) { return std::string(info.param); });
+TEST(CommittedJournals, HoldTheThreeRecordedVisits) {
+    const std::vector<std::string> names = committedJournals();
+    for (const char* visit : {"classic", "colour", "tour"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), visit), names.end()) << visit;
+    }
+}
 
 TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
     std::mt19937 random(7);
@@ -95,11 +122,7 @@ TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
     replay.onClock = recorder.onClock;
     replay.onIdleUpdate = recorder.onIdleUpdate;
     replay.onSeed = recorder.onSeed;
-    auto keepState = replay.onMessage;
-    replay.onMessage = [&](const Message& m) {
-        recorder.onMessage(m);
-        keepState(m);
-    };
+    replay.onMessage = recorder.onMessage;
     ASSERT_EQ(runBrikavela(replay), 0);
     EXPECT_EQ(replayedState, recordedState);
     ASSERT_TRUE(writeJournal("again.journal", again));

@@ -7,6 +7,8 @@
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
 #include "resources/texts.h"
+#include "scores/high_scores.h"
+#include "shell/journal.h"
 #include "shell/main_loop.h"
 #include "state/app_state.h"
 #include "state/key_tables.h"
@@ -17,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,43 +95,139 @@ TEST_F(ShellLoop, AbsentResultsFileGivesDefaultsAndIsWrittenAtExit) {
     EXPECT_EQ(fs::file_size(kResultsFile), 10320u);
 }
 
-TEST_F(ShellLoop, F1AlternatesTheModeAndLeavesMenuGameAndTablesAlone) {
-    Script script;
-    // Move the selection first, so a reset of the menu would show.
-    script.keyDown(1, kVkDown);
-    script.keyUp(2, kVkDown);
-    // Every key-down of F1, auto-repeats included, is one toggle.
-    for (int frame : {3, 5, 7}) {
-        script.keyDown(frame, kVkF1);
-    }
-    script.keyUp(8, kVkF1);
+namespace {
 
-    std::vector<int> modes;
-    std::vector<bool> cursors;
-    std::vector<int> selections;
+// Everything of a run that a full-screen toggle must leave alone, as text: the screen, the menu's
+// place and options, the game's score, times, pieces, board and edge flags, its message log, both
+// tables, and the key tables apart from F1's own entries.
+std::string stateOfPlay() {
+    std::ostringstream out;
+    out << describeFinalState() << "windowActive " << int(windowActive) << "\n";
+    if (gameRecord != nullptr) {
+        for (const ScoreMessage& m : gameRecord->messages) {
+            out << "message " << m.addedAt << " " << m.duration << " " << m.text << "\n";
+        }
+        out << "edges";
+        for (int column = 0; column < currentLevel(*gameRecord).width; ++column) {
+            for (int row = 0; row <= currentLevel(*gameRecord).height; ++row) {
+                for (uint8_t side : gameRecord->edges[boardIndex(column, row)].sides) {
+                    out << int(side);
+                }
+            }
+        }
+        out << "\n";
+    }
+    out << "keys";
+    for (int key = 0; key < kKeyTableSize; ++key) {
+        if (key != kVkF1) {
+            out << int(keyStateTable[key]) << int(heldKeyTable[key]);
+        }
+    }
+    return out.str();
+}
+
+// Frames whose messages include an F1 press in the toggle test.
+const std::vector<int> kToggleFrames = {3, 5, 7, 16, 20, 22, 28, 32, 36};
+// Frame at which the test puts its own position into the running game.
+constexpr int kFixtureFrame = 15;
+
+// A run in the menu, then a classic game played, paused in the menu and resumed, with F1
+// pressed at kToggleFrames or not at all; the state of play and the mode after every frame.
+void runToggleScript(bool pressF1, std::vector<std::string>& states, std::vector<int>& modes,
+                     std::vector<bool>& cursors) {
+    // Both runs start as a fresh process would: default tables, nothing to resume.
+    fs::remove(kResultsFile);
+    gameResumable = 0;
+    resultsTableType = 0;
+    Script script;
+    script.keyDown(1, kVkDown); // "Опции", so a reset of the menu would show
+    script.keyUp(2, kVkDown);
+    script.keyDown(9, kVkUp); // back to "Новая игра"
+    script.keyUp(10, kVkUp);
+    script.keyDown(11, kVkReturn);
+    script.keyUp(12, kVkReturn);
+    script.keyDown(13, kVkReturn); // the classic game
+    script.keyUp(14, kVkReturn);
+    script.keyDown(18, kVkDown); // the piece drops while the mode changes
+    script.keyUp(24, kVkDown);
+    script.keyDown(26, kVkEscape); // paused in the menu
+    script.keyUp(27, kVkEscape);
+    script.keyDown(30, kVkDown); // the menu's selection moves during the pause
+    script.keyUp(31, kVkDown);
+    script.keyDown(34, kVkEscape); // and the game goes on
+    script.keyUp(35, kVkEscape);
+    if (pressF1) {
+        // Every key-down of F1, auto-repeats included, is one toggle.
+        for (int frame : kToggleFrames) {
+            script.keyDown(frame, kVkF1);
+        }
+    }
     int posted = -1;
     LoopHooks hooks;
-    hooks.frameLimit = 10;
-    hooks.beforeMessage = [&](int frames) { script.post(frames, posted); };
+    hooks.seed = 2024;
+    hooks.frameLimit = 40;
+    hooks.beforeMessage = [&](int frames) {
+        if (frames == kFixtureFrame && posted != frames) {
+            // A position of the test's own: a joined pair on the floor, points, and tables
+            // that are not the defaults.
+            GameRecord& record = *gameRecord;
+            record.board.cells[boardIndex(0, 0)] = 1;
+            record.board.cells[boardIndex(1, 0)] = 1;
+            record.edges[boardIndex(0, 0)].sides[kEdgeRight] = 1;
+            record.edges[boardIndex(1, 0)].sides[kEdgeLeft] = 1;
+            record.score = 37;
+            std::strcpy(classicHighScores[0].name, "Tester");
+            classicHighScores[0].score = 999;
+            std::strcpy(colourHighScores[7].name, "Other");
+            colourHighScores[7].score = 555;
+        }
+        script.post(frames, posted);
+    };
     hooks.afterFrame = [&](int) {
+        states.push_back(stateOfPlay());
         modes.push_back(fullScreen);
         cursors.push_back(cursorVisible());
-        selections.push_back(menuSelection[0]);
     };
     EXPECT_EQ(runBrikavela(hooks), 0);
+}
 
-    ASSERT_EQ(modes.size(), 10u);
-    // Frame index i is drawn after the messages of frame i; F1 toggles after that frame's draw.
-    std::vector<int> expectedModes = {1, 1, 1, 0, 0, 1, 1, 0, 0, 0};
-    EXPECT_EQ(modes, expectedModes);
-    for (size_t i = 0; i < modes.size(); ++i) {
-        EXPECT_EQ(cursors[i], modes[i] == 0) << "frame " << i;
-    }
-    for (size_t i = 2; i < selections.size(); ++i) {
-        EXPECT_EQ(selections[i], 1) << "frame " << i;
-    }
-    EXPECT_EQ(appState, kAppMenu);
+} // namespace
+
+// A toggle closes and reopens the window; the menu, the game, its time and the tables go on as if
+// nothing had happened, frame for frame.
+TEST_F(ShellLoop, F1AlternatesTheModeAndLeavesMenuGameAndTablesAlone) {
+    std::vector<std::string> toggled;
+    std::vector<int> modes;
+    std::vector<bool> cursors;
+    runToggleScript(true, toggled, modes, cursors);
     EXPECT_TRUE(boxes_.empty());
+    std::vector<std::string> untouched;
+    std::vector<int> steadyModes;
+    std::vector<bool> steadyCursors;
+    setFakeClock(10000);
+    runToggleScript(false, untouched, steadyModes, steadyCursors);
+
+    ASSERT_EQ(modes.size(), 40u);
+    // Frame index i is drawn after the messages of frame i; F1 toggles after that frame's draw.
+    int expectedMode = 1;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        if (std::find(kToggleFrames.begin(), kToggleFrames.end(), int(i)) != kToggleFrames.end()) {
+            expectedMode = 1 - expectedMode;
+        }
+        EXPECT_EQ(modes[i], expectedMode) << "frame " << i;
+        EXPECT_EQ(cursors[i], modes[i] == 0) << "frame " << i;
+        EXPECT_EQ(steadyModes[i], 1) << "frame " << i;
+    }
+    ASSERT_EQ(toggled.size(), untouched.size());
+    for (size_t i = 0; i < toggled.size(); ++i) {
+        ASSERT_EQ(toggled[i], untouched[i]) << "frame " << i;
+    }
+    // The run did reach what the toggles had to leave alone.
+    const std::string& last = toggled.back();
+    EXPECT_NE(last.find("appState 1 gameResumable 1"), std::string::npos) << last;
+    EXPECT_NE(last.find("score 37"), std::string::npos) << last;
+    EXPECT_NE(last.find("999 Tester"), std::string::npos) << last;
+    EXPECT_NE(last.find("555 Other"), std::string::npos) << last;
 }
 
 TEST_F(ShellLoop, RefusedFullScreenWithYesGivesAWindow) {

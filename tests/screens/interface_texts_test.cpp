@@ -1,0 +1,545 @@
+// Every interface text as the player meets it. The texts are held here as readable UTF-8 and
+// turned into Windows-1251 bytes with this file's own letter table, then compared with what
+// really arrives: the menu tree's entries, the ink the screens draw, the award lines of the
+// message log, the painted title, the window's title and the message boxes.
+#include "game/clearing.h"
+#include "game/game_record.h"
+#include "game/game_start.h"
+#include "game/score_messages.h"
+#include "menu/menu_tree.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/message_box.h"
+#include "render/game_over_screen.h"
+#include "render/game_screen.h"
+#include "render/menu_screen.h"
+#include "render/results_screen.h"
+#include "scores/high_scores.h"
+#include "shell/main_loop.h"
+#include "state/app_state.h"
+#include "state/font.h"
+#include "state/key_tables.h"
+#include "state/menu_state.h"
+#include "tests/screens/screen_test_support.h"
+#include "tests/support/scratch_directory.h"
+#include "title/title_animation.h"
+#include "title/title_image.h"
+#include "title/title_paint.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// ---- The texts, as the player reads them.
+
+// Menu captions, headings and option captions.
+constexpr const char* kNewGame = "Новая игра";
+constexpr const char* kOptions = "Опции";
+constexpr const char* kBestResults = "Лучшие результаты";
+constexpr const char* kExit = "Выход";
+constexpr const char* kClassicGame = "Классический плитон (10x20; 7 фигур)";
+constexpr const char* kColourGame = "Цветной плитон N1 (10x20; 7 фигур)";
+constexpr const char* kBack = "Возврат";
+constexpr const char* kYes = "Да";
+constexpr const char* kNo = "Нет";
+constexpr const char* kChooseSection = "Выберите раздел";
+constexpr const char* kReallyExit = "Вы действительно хотите выйти?";
+constexpr const char* kTitleQuality = "Качество графики заголовка";
+constexpr const char* kQualities[] = {"Быстрый", "Простой Blur", "Двойной Blur", "3D Blur"};
+constexpr const char* kWaveSpeed = "Скорость синусоидальной анимации заголовка";
+constexpr const char* kWaveSpeeds[] = {"Выключена", "Медленная", "Средняя", "Быстрая"};
+constexpr const char* kRefresh = "Максимальная частота обновления заголовка";
+constexpr const char* kRefreshRates[] = {
+    "0 Гц (смена цветов)", "0 Гц", "5 Гц", "10 Гц", "25 Гц", "50 Гц", "100 Гц"};
+// Menu screen.
+constexpr const char* kCreditLine = "Brikavela v1.0 by Mirdan from Kestrova";
+// Game screen and the help lines of a new game.
+constexpr const char* kScore = "Очки";
+constexpr const char* kTime = "Время";
+constexpr const char* kHelpLines[] = {" ПРОЧИТАЙ ВНИМАТЕЛЬНО!!!",
+                                      "Управлять игрой ты будешь",
+                                      "клавишами со стрелками",
+                                      "-> - вправо",
+                                      "<- - влево",
+                                      "V  - движение вниз",
+                                      "^  - переворот против часовой стрелки"};
+// Awards of the clearing pass, by number of full rows, and composed run awards.
+constexpr const char* kRowAwards[] = {"+1 (Одна строка)", "+3 (Две строки)", "+6 (Три строки)",
+                                      "+10 (Четыре строки)"};
+constexpr const char* kThreeAcross = "+15 (Горизонтальное поле из 3 кл.)";
+constexpr const char* kSixAcross = "+30 (Горизонтальное поле из 6 кл.)";
+constexpr const char* kFourUp = "+20 (Вертикальное поле из 4 кл.)";
+// Game-over sequence and results screen.
+constexpr const char* kGameWord = "ИГРА";
+constexpr const char* kOverWord = "ОКОНЧЕНА";
+constexpr const char* kEnterYourName = "Введите свое имя:";
+constexpr const char* kResultsHeading = "ЛУЧШИЕ РЕЗУЛЬТАТЫ";
+constexpr const char* kResultsHint = "Нажми Escape или Enter для возврата в меню.";
+constexpr const char* kClassicTable = "Классический плитон (10x20; 7 фигур)";
+constexpr const char* kColourTable = "Цветной плитон (10x20; 7 фигур)";
+constexpr const char* kDefaultName = "Anonymous";
+// The title and the window.
+constexpr const char* kTitleWord = "BRIKAVELA";
+constexpr const char* kWindowTitle = "Brikavela v1.0";
+// Message boxes: the full-screen question, its refusal, and a window that cannot be made. (The
+// Windows failures of registering a window class, of device contexts, pixel formats and of
+// closing have no counterpart on SDL, so no box ever shows them; a context that cannot be made
+// or made current, and a frame that cannot be set up, need a broken OpenGL driver.)
+constexpr const char* kErrorCaption = "ERROR";
+constexpr const char* kQuestionCaption = "Rumo GL";
+constexpr const char* kQuestion = "The Requested Fullscreen Mode Is Not Supported By\nYour Video "
+                                  "Card. Use Windowed Mode Instead?";
+constexpr const char* kProgramWillClose = "Program Will Now Close.";
+constexpr const char* kWindowCreationError = "Window Creation Error.";
+
+// ---- Windows-1251 written out: ASCII stays as it is, and the 64 letters А to я, in this
+// order, take the bytes 0xC0 to 0xFF.
+constexpr std::string_view kLetters =
+    "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
+constexpr unsigned kFirstLetterByte = 0xC0;
+constexpr size_t kLetterUtf8Bytes = 2;
+
+std::string cp1251(std::string_view utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            out += utf8[i++];
+            continue;
+        }
+        const std::string_view letter = utf8.substr(i, kLetterUtf8Bytes);
+        const size_t at = kLetters.find(letter);
+        if (at == std::string_view::npos || at % kLetterUtf8Bytes != 0) {
+            ADD_FAILURE() << "no Windows-1251 letter for the bytes at " << i << " of " << utf8;
+            return out;
+        }
+        out += static_cast<char>(kFirstLetterByte + at / kLetterUtf8Bytes);
+        i += kLetterUtf8Bytes;
+    }
+    return out;
+}
+
+TEST(InterfaceTextBytes, LetterTableGivesTheCodePageBytes) {
+    EXPECT_EQ(cp1251("А"), "\xC0");
+    EXPECT_EQ(cp1251("я"), "\xFF");
+    EXPECT_EQ(cp1251("Возврат"), "\xC2\xEE\xE7\xE2\xF0\xE0\xF2");
+    EXPECT_EQ(cp1251("0 Гц"), "0 \xC3\xF6");
+}
+
+// ---- The menu tree.
+
+struct Entry {
+    const char* caption;
+    const char* header = "";
+    std::vector<const char*> options = {};
+};
+
+void expectLevel(const MenuList* level, const std::vector<Entry>& entries, const char* name) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->itemCount, static_cast<int>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuItem& item = level->items[i];
+        EXPECT_EQ(std::string(item.caption), cp1251(entries[i].caption)) << i;
+        EXPECT_EQ(std::string(item.header), cp1251(entries[i].header)) << i;
+        ASSERT_EQ(item.optionCount, static_cast<int>(entries[i].options.size())) << i;
+        for (size_t o = 0; o < entries[i].options.size(); ++o) {
+            EXPECT_EQ(std::string(item.options[o]), cp1251(entries[i].options[o])) << i << "/" << o;
+        }
+    }
+}
+
+TEST(InterfaceTexts, MenuTreeHoldsEveryCaptionHeadingAndOption) {
+    buildMenuTree();
+    const MenuList* root = menuStack[0];
+    expectLevel(root,
+                {{kNewGame}, {kOptions}, {kBestResults, kChooseSection}, {kExit, kReallyExit}},
+                "root");
+    expectLevel(root->items[0].submenu, {{kClassicGame}, {kColourGame}, {kBack}}, "new game");
+    expectLevel(root->items[1].submenu,
+                {{kTitleQuality, "", {std::begin(kQualities), std::end(kQualities)}},
+                 {kWaveSpeed, "", {std::begin(kWaveSpeeds), std::end(kWaveSpeeds)}},
+                 {kRefresh, "", {std::begin(kRefreshRates), std::end(kRefreshRates)}},
+                 {kBack}},
+                "options");
+    expectLevel(root->items[2].submenu, {{kClassicGame}, {kColourGame}, {kBack}}, "results");
+    expectLevel(root->items[3].submenu, {{kYes}, {kNo}}, "exit");
+    releaseMenuList(menuStack[0]);
+    menuStack[0] = nullptr;
+}
+
+// ---- Award lines: what the game screen draws is the log's text, byte for byte.
+
+class InterfaceTextAwards : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        buildGameData();
+        frameClock = 1000;
+    }
+    void TearDown() override { releaseGameData(); }
+
+    void start(int8_t action) {
+        startGame(action);
+        clearBoard(0);
+        clearMessages(0);
+    }
+    uint8_t& cell(int column, int row) { return gameRecord->board.cells[boardIndex(column, row)]; }
+    std::vector<std::string> log() {
+        std::vector<std::string> texts;
+        for (const ScoreMessage& m : gameRecord->messages) {
+            texts.push_back(m.text);
+        }
+        return texts;
+    }
+};
+
+TEST_F(InterfaceTextAwards, EveryBlockOfRowsAndEveryRunHasItsLine) {
+    for (int rows = 1; rows <= 4; ++rows) {
+        SCOPED_TRACE(rows);
+        start(kStartClassicAction);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                cell(column, row) = 1;
+            }
+        }
+        clearAndScore(0);
+        EXPECT_EQ(log(), std::vector<std::string>{cp1251(kRowAwards[rows - 1])});
+    }
+    start(kStartColourAction);
+    for (int column = 0; column < 3; ++column) {
+        cell(column, 0) = 2;
+    }
+    for (int column = 4; column < 10; ++column) {
+        cell(column, 1) = 3;
+        cell(column, 0) = static_cast<uint8_t>(column % 2 == 0 ? 1 : 4);
+    }
+    for (int row = 2; row < 6; ++row) {
+        cell(9, row) = 4;
+        cell(8, row) = static_cast<uint8_t>(row % 2 == 0 ? 1 : 2);
+    }
+    clearAndScore(0);
+    EXPECT_EQ(log(), (std::vector<std::string>{cp1251(kThreeAcross), cp1251(kSixAcross),
+                                               cp1251(kFourUp)}));
+}
+
+// ---- The screens: the ink of each text, where the screen draws it, is exactly the ink of the
+// expected bytes there.
+
+// How far beside a text other ink of its colour would still count as part of it.
+constexpr int kInkMargin = 16;
+
+// The points of a colour in the band of one size-1 line at (x, y) as wide as text, with a margin.
+std::set<Spot> pointsNear(const Capture& capture, Colour3 colour, int x, int y,
+                          const std::string& text) {
+    std::set<Spot> near;
+    const int right = x + textWidth(text.c_str());
+    for (const Spot& s : capture.pointsIn(colour)) {
+        if (s.second >= y && s.second < y + kGlyphSide && s.first >= x - kInkMargin &&
+            s.first < right + kInkMargin) {
+            near.insert(s);
+        }
+    }
+    return near;
+}
+
+// The side of the squares drawTextBlocks draws at size n.
+int blockSide(int n) {
+    return n - n % 2;
+}
+
+// The block corners of size n in the band of a line at y.
+std::set<Spot> blocksInBand(const Capture& capture, int n, int y) {
+    std::set<Spot> band;
+    for (const Spot& s : capture.squareCorners(blockSide(n))) {
+        if (s.second >= y && s.second < y + kGlyphSide * n) {
+            band.insert(s);
+        }
+    }
+    return band;
+}
+
+std::set<Spot> unite(std::set<Spot> a, const std::set<Spot>& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+int centred(const std::string& text) {
+    const int w = textWidth(text.c_str());
+    return 320 - (w - w % 2) / 2;
+}
+
+constexpr Colour3 kWhite{255, 255, 255};
+
+class InterfaceTextScreens : public ScreenTest {
+  protected:
+    // Opens the submenu of root entry `entry` at depth 1.
+    void openLevel(int entry) {
+        menuSelection[0] = static_cast<int8_t>(entry);
+        menuStack[1] = menuStack[0]->items[entry].submenu;
+        menuDepth = 1;
+        menuSelection[1] = 0;
+        menuScrollTop[1] = 0;
+        rowWidth = measureMenuLevel();
+    }
+
+    void expectPlainEntries(const Capture& capture, const std::vector<const char*>& captions) {
+        const int firstY = 220 + 15 * static_cast<int>(captions.size());
+        for (size_t i = 0; i < captions.size(); ++i) {
+            const std::string text = cp1251(captions[i]);
+            const int y = firstY - 30 * static_cast<int>(i);
+            EXPECT_EQ(pointsNear(capture, kWhite, centred(text), y, text),
+                      expectedTextPoints(centred(text), y, text.c_str()))
+                << captions[i];
+        }
+    }
+};
+
+TEST_F(InterfaceTextScreens, MenuScreenDrawsEveryLevelItsHeadingAndTheCredit) {
+    setTime(kStartTime + 10000); // past the start-up fade
+    Capture capture = captureDrawing(drawMenuScreen);
+    expectPlainEntries(capture, {kNewGame, kOptions, kBestResults, kExit});
+    const std::string credit = cp1251(kCreditLine);
+    EXPECT_EQ(pointsNear(capture, {170, 170, 255}, 1, 1, credit),
+              expectedTextPoints(1, 1, credit.c_str()));
+
+    const struct {
+        int entry;
+        std::vector<const char*> captions;
+        const char* heading;
+    } levels[] = {{0, {kClassicGame, kColourGame, kBack}, nullptr},
+                  {2, {kClassicGame, kColourGame, kBack}, kChooseSection},
+                  {3, {kYes, kNo}, kReallyExit}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.entry);
+        openLevel(level.entry);
+        capture = captureDrawing(drawMenuScreen);
+        expectPlainEntries(capture, level.captions);
+        if (level.heading != nullptr) {
+            const std::string heading = cp1251(level.heading);
+            EXPECT_EQ(pointsNear(capture, kWhite, centred(heading), 340, heading),
+                      expectedTextPoints(centred(heading), 340, heading.c_str()));
+        }
+    }
+}
+
+TEST_F(InterfaceTextScreens, OptionsLevelDrawsEveryValueOfEveryOption) {
+    setTime(kStartTime + 10000);
+    openLevel(1);
+    const struct {
+        const char* caption;
+        std::vector<const char*> values;
+    } options[] = {{kTitleQuality, {std::begin(kQualities), std::end(kQualities)}},
+                   {kWaveSpeed, {std::begin(kWaveSpeeds), std::end(kWaveSpeeds)}},
+                   {kRefresh, {std::begin(kRefreshRates), std::end(kRefreshRates)}}};
+    // The row width the value entries share, measured from the expected texts.
+    int row = textWidth(cp1251(kBack).c_str());
+    for (const auto& option : options) {
+        int widest = 0;
+        for (const char* value : option.values) {
+            widest = std::max(widest, textWidth(cp1251(value).c_str()));
+        }
+        row = std::max(row, textWidth(cp1251(option.caption).c_str()) + 20 + widest);
+    }
+    const int half = (row - row % 2) / 2;
+    for (int value = 0; value < 7; ++value) {
+        SCOPED_TRACE(value);
+        for (int o = 0; o < 3; ++o) {
+            const int count = static_cast<int>(options[o].values.size());
+            menuStack[1]->items[o].value = static_cast<int8_t>(std::min(value, count - 1));
+        }
+        const Capture capture = captureDrawing(drawMenuScreen);
+        for (int o = 0; o < 3; ++o) {
+            const int y = 280 - 30 * o;
+            const std::string caption = cp1251(options[o].caption);
+            const std::string shown =
+                cp1251(options[o].values[std::min<size_t>(value, options[o].values.size() - 1)]);
+            const int shownX = 320 + half - textWidth(shown.c_str());
+            std::set<Spot> expected = unite(expectedTextPoints(320 - half, y, caption.c_str()),
+                                            expectedTextPoints(shownX, y, shown.c_str()));
+            std::set<Spot> drawn = pointsNear(capture, kWhite, 320 - half, y, caption);
+            drawn = unite(drawn, pointsNear(capture, kWhite, shownX, y, shown));
+            EXPECT_EQ(drawn, expected) << options[o].caption;
+        }
+        const std::string back = cp1251(kBack);
+        EXPECT_EQ(pointsNear(capture, kWhite, centred(back), 190, back),
+                  expectedTextPoints(centred(back), 190, back.c_str()));
+    }
+}
+
+TEST_F(InterfaceTextScreens, GameScreenDrawsItsLabelsAndTheHelpLines) {
+    const struct {
+        int8_t action;
+        int top; // the top of the walls
+    } games[] = {{kStartClassicAction, 350}, {kStartColourAction, 367}};
+    for (const auto& game : games) {
+        SCOPED_TRACE(int(game.action));
+        startGame(game.action);
+        const Capture capture = captureDrawing([] { drawGameScreen(*gameRecord); });
+        const Colour3 labels{255, 170, 255};
+        for (const auto& [label, y] : {std::pair{kScore, game.top - 15}, {kTime, game.top - 45}}) {
+            const std::string text = cp1251(label);
+            EXPECT_EQ(pointsNear(capture, labels, 1, y, text),
+                      expectedTextPoints(1, y, text.c_str()))
+                << label;
+        }
+        // Just added, the help lines show at half brightness, 16 pixels apart.
+        const Colour3 half{127, 85, 127};
+        for (size_t k = 0; k < std::size(kHelpLines); ++k) {
+            const std::string text = cp1251(kHelpLines[k]);
+            const int y = game.top - 90 - 16 * static_cast<int>(k);
+            EXPECT_EQ(pointsNear(capture, half, 1, y, text), expectedTextPoints(1, y, text.c_str()))
+                << kHelpLines[k];
+        }
+    }
+}
+
+TEST_F(InterfaceTextScreens, GameOverDrawsItsWordsAndTheNameBox) {
+    startGame(kStartClassicAction);
+    GameRecord& record = *gameRecord;
+    record.gameOver = 1;
+    record.playerName[0] = '\0';
+    record.gameOverTime = kStartTime - 6000; // the words have parted and the box is open
+    const Capture capture = captureDrawing([&] { drawGameOver(record); });
+    std::set<Spot> words;
+    for (const Spot& s : capture.squareCorners(blockSide(10))) {
+        words.insert(s);
+    }
+    EXPECT_EQ(words, unite(expectedTextBlocks(180, 270, cp1251(kGameWord).c_str(), 10),
+                           expectedTextBlocks(30, 50, cp1251(kOverWord).c_str(), 10)));
+    EXPECT_EQ(blocksInBand(capture, 3, 255),
+              expectedTextBlocks(175, 255, cp1251(kEnterYourName).c_str(), 3));
+}
+
+TEST_F(InterfaceTextScreens, ResultsScreenDrawsHeadingHintCaptionsAndDefaultNames) {
+    appState = kAppResults;
+    const struct {
+        uint8_t type;
+        const char* caption;
+        int captionX;
+        int firstScore;
+        int step;
+    } tables[] = {{0, kClassicTable, 110, 20, 1}, {1, kColourTable, 140, 200, 10}};
+    for (const auto& table : tables) {
+        SCOPED_TRACE(int(table.type));
+        resultsTableType = table.type;
+        const Capture capture = captureDrawing(drawResultsScreen);
+        std::set<Spot> expected =
+            unite(expectedTextBlocks(198, 450, cp1251(kResultsHeading).c_str(), 2),
+                  expectedTextBlocks(table.captionX, 430, cp1251(table.caption).c_str(), 2));
+        for (int e = 0; e < kHighScoreRows; ++e) {
+            const int y = 400 - 20 * e;
+            const std::string score = std::to_string(table.firstScore - table.step * e);
+            expected = unite(expected, expectedTextBlocks(150, y, cp1251(kDefaultName).c_str(), 2));
+            expected = unite(expected, expectedTextBlocks(2 * (245 - textWidth(score.c_str())), y,
+                                                          score.c_str(), 2));
+        }
+        EXPECT_EQ(capture.squareCorners(2), expected);
+        const std::string hint = cp1251(kResultsHint);
+        EXPECT_EQ(pointsNear(capture, kWhite, 200, 0, hint),
+                  expectedTextPoints(200, 0, hint.c_str()));
+    }
+}
+
+TEST_F(InterfaceTextScreens, TitleIsPaintedFromTheProductWord) {
+    createTitleImages();
+    renderTitle(0); // the default quality draws the painting unfiltered
+    TitleImage expected;
+    expected.width = titleImage.width;
+    expected.height = titleImage.height;
+    expected.pixels.assign(titleImage.pixels.size(), 0);
+    paintTitleText(expected, 0, 0, cp1251(kTitleWord).c_str(), 0);
+    EXPECT_TRUE(std::any_of(expected.pixels.begin(), expected.pixels.end(),
+                            [](uint8_t v) { return v != 0; }));
+    EXPECT_TRUE(expected.pixels == titleImage.pixels);
+}
+
+// ---- The window and the message boxes, through the whole program.
+
+class InterfaceTextWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<ScratchDirectory>("brik_texts");
+        resetMessagesForTests();
+        setFakeClock(10000);
+        answerMessageBoxesWith([this](const MessageBoxCall& call) {
+            boxes_.push_back(call);
+            return call.buttons == BoxButtons::YesNo ? answer_ : BoxAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        answerMessageBoxesWith(nullptr);
+        refuseFullScreenForTests(false);
+        clearFakeClock();
+        scratch_.reset();
+    }
+
+    std::unique_ptr<ScratchDirectory> scratch_;
+    std::vector<MessageBoxCall> boxes_;
+    BoxAnswer answer_ = BoxAnswer::Yes;
+};
+
+// The title of the window the game's drawing goes to.
+std::string shownWindowTitle() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    return window != nullptr ? SDL_GetWindowTitle(window) : "(no window)";
+}
+
+TEST_F(InterfaceTextWindow, WindowCarriesItsTitleInBothModes) {
+    std::vector<std::string> titles;
+    int posted = -1;
+    LoopHooks hooks;
+    hooks.frameLimit = 4;
+    hooks.beforeMessage = [&](int frames) {
+        if (frames == 1 && posted != 1) {
+            postMessageForTests({MessageKind::KeyDown, 112, false}); // F1: the windowed mode
+        }
+        posted = frames;
+    };
+    hooks.afterFrame = [&](int) { titles.push_back(shownWindowTitle()); };
+    ASSERT_EQ(runBrikavela(hooks), 0);
+    EXPECT_EQ(titles, std::vector<std::string>(4, cp1251(kWindowTitle)));
+}
+
+TEST_F(InterfaceTextWindow, FullScreenQuestionAndItsRefusal) {
+    refuseFullScreenForTests(true);
+    for (BoxAnswer answer : {BoxAnswer::Yes, BoxAnswer::No}) {
+        boxes_.clear();
+        answer_ = answer;
+        LoopHooks hooks;
+        hooks.frameLimit = 1;
+        runBrikavela(hooks);
+        ASSERT_EQ(boxes_.size(), answer == BoxAnswer::Yes ? 1u : 2u);
+        EXPECT_EQ(boxes_[0].caption, cp1251(kQuestionCaption));
+        EXPECT_EQ(boxes_[0].text, cp1251(kQuestion));
+        if (answer == BoxAnswer::No) {
+            EXPECT_EQ(boxes_[1].caption, cp1251(kErrorCaption));
+            EXPECT_EQ(boxes_[1].text, cp1251(kProgramWillClose));
+        }
+    }
+}
+
+TEST_F(InterfaceTextWindow, WindowThatCannotBeMadeIsReported) {
+    // Without a video driver no window can be made: the game asks about a window, then says so.
+    while (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    const std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    setenv("SDL_VIDEODRIVER", "brikavela-no-such-driver", 1);
+    const int status = runBrikavela({});
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[0].text, cp1251(kQuestion));
+    EXPECT_EQ(boxes_[1].caption, cp1251(kErrorCaption));
+    EXPECT_EQ(boxes_[1].text, cp1251(kWindowCreationError));
+}
+
+} // namespace
