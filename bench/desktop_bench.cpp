@@ -6,7 +6,7 @@
 // an Xvfb of the chosen size). Their CPU time is the process's over all threads (utime + stime
 // of /proc/PID/stat, which llvmpipe's rendering threads add to); their swaps are counted by the
 // preloaded libbrik_swap_counter.so. The game is driven into each screen with xdotool key presses,
-// as a player would. The floor runs before and after the game and its figures are the mean.
+// as a player would. The floor runs before and after the game and its figures pool both runs.
 //
 // Usage: brik_bench_desktop GAME FLOOR COUNTER_LIBRARY [SECONDS]
 //   SECONDS: length of each measured stretch (5 by default). Prints Markdown tables.
@@ -219,7 +219,8 @@ FloorRun measureFloor(const std::string& floor, const std::string& library, cons
     return run;
 }
 
-Stretch meanOf(const Stretch& a, const Stretch& b) {
+// Both stretches as one: frames and CPU over their whole time.
+Stretch pooled(const Stretch& a, const Stretch& b) {
     return {a.frames + b.frames, a.cpuSeconds + b.cpuSeconds, a.wallSeconds + b.wallSeconds};
 }
 
@@ -272,7 +273,7 @@ int main(int argc, char** argv) {
 
     const FloorRun floorAfter = measureFloor(floor, library, scratch, seconds);
     fs::remove_all(scratch);
-    const Stretch floorMean = meanOf(floorBefore.stretch, floorAfter.stretch);
+    const Stretch floorMean = pooled(floorBefore.stretch, floorAfter.stretch);
 
     std::printf(
         "| Full-screen, %.0f s a screen | frames/s | CPU ms per frame | ratio to the floor | "

@@ -30,9 +30,10 @@ float wrapWavePhase(float phase) {
     }
     while (phase > kPhaseWrap) {
         // Within the binade [low, 2 low) of the phase all floats are u apart, and phase - 2 pi
-        // rounds to a multiple of u. The first step may round a half-way case either way, but it
-        // leaves a result whose later steps all round alike: from there every step subtracts the
-        // same amount, for as long as the exact difference stays in the binade.
+        // rounds to a multiple of u. The first step may round a half-way case either way (for
+        // this 2 pi only in [8, 16), which one step leaves), but it leaves a result whose later
+        // steps all round alike: from there every step subtracts the same amount, for as long as
+        // the exact difference stays in the binade.
         const float low = binadeFloor(phase);
         phase -= kPhaseWrap;
         if (phase < low || phase <= kPhaseWrap) {
