@@ -1,5 +1,6 @@
 // Timed harness for whole frames on the offscreen display: update, draw, present and glFinish,
-// for every screen; also start-up to the first frame, allocations per frame and peak memory.
+// for every screen, as wall time and as the process's CPU time over all threads (the software
+// renderer's included); also start-up to the first frame, allocations per frame and peak memory.
 //
 // Usage: SDL_VIDEODRIVER=offscreen brik_bench_frames [FRAMES]   (prints a Markdown table)
 #include "game/game_record.h"
@@ -66,16 +67,26 @@ struct Result {
     std::string scene;
     double medianMs = 0;
     double p95Ms = 0;
+    double cpuMsPerFrame = 0; // the process's CPU over all threads, the renderer's included
     double allocationsPerFrame = 0;
 };
+
+double processCpuMs() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return 1000.0 * (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
+}
 
 Result measure(const std::string& scene, int frames, const std::function<void()>& everyFrame) {
     std::vector<double> times;
     times.reserve(frames);
     long allocationsBefore = 0;
+    double cpuBefore = 0;
     for (int f = -20; f < frames; ++f) { // 20 frames of warm-up first
         if (f == 0) {
             allocationsBefore = allocations.load();
+            cpuBefore = processCpuMs();
         }
         advanceFakeClock(kFrameStepMs);
         auto start = Clock::now();
@@ -88,8 +99,10 @@ Result measure(const std::string& scene, int frames, const std::function<void()>
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
     }
+    const double cpuMs = processCpuMs() - cpuBefore;
     std::sort(times.begin(), times.end());
     Result r;
+    r.cpuMsPerFrame = cpuMs / frames;
     r.scene = scene;
     r.medianMs = times[times.size() / 2];
     r.p95Ms = times[times.size() * 95 / 100];
@@ -205,11 +218,13 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
 
     std::printf("| Frame (update + draw + present + glFinish) | median ms | 95th pct ms | "
-                "allocations per frame | under %.0f ms |\n|---|---|---|---|---|\n",
+                "CPU ms per frame | allocations per frame | under %.0f ms |\n"
+                "|---|---|---|---|---|---|\n",
                 kGoalMs);
     for (const Result& r : results) {
-        std::printf("| %s | %.3f | %.3f | %.2f | %s |\n", r.scene.c_str(), r.medianMs, r.p95Ms,
-                    r.allocationsPerFrame, r.medianMs < kGoalMs ? "yes" : "no");
+        std::printf("| %s | %.3f | %.3f | %.3f | %.2f | %s |\n", r.scene.c_str(), r.medianMs,
+                    r.p95Ms, r.cpuMsPerFrame, r.allocationsPerFrame,
+                    r.medianMs < kGoalMs ? "yes" : "no");
     }
     std::printf("\n| Whole program | value |\n|---|---|\n");
     std::printf("| start-up to first frame | %.1f ms |\n", startUp);

@@ -24,6 +24,8 @@ namespace {
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 // Refresh option value for 100 Hz.
 constexpr int8_t kRefresh100Hz = 6;
+// A menu left open for 24 days, near the end of the 32-bit millisecond clock.
+constexpr int32_t kTwentyFourDaysMs = 24 * 24 * 3600 * 1000;
 
 // The menu title's world: the real font, the menu tree for the options, an offscreen context
 // in the game's projection, and a title texture. Made once for all benchmarks.
@@ -53,12 +55,14 @@ void setTitleOptions(int8_t quality, int8_t speed, int8_t refresh) {
     titleOptionEntry(kTitleRefreshOption)->value = refresh;
 }
 
+// Argument: the clock in ms when the painting starts, one second or 24 days after start-up. The
+// wave's phase grows with the clock and is brought back below one turn on every stamp.
 void BM_TitlePaint(benchmark::State& state) {
     if (!prepareTitle()) {
         state.SkipWithError("no title context");
         return;
     }
-    int32_t clock = 1000;
+    auto clock = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         setFakeClock(clock += 10);
         clearImage(titleImage);
@@ -67,7 +71,11 @@ void BM_TitlePaint(benchmark::State& state) {
     }
     clearFakeClock();
 }
-BENCHMARK(BM_TitlePaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TitlePaint)
+    ->Arg(1000)
+    ->Arg(kTwentyFourDaysMs)
+    ->ArgName("clock_ms")
+    ->Unit(benchmark::kMicrosecond);
 
 // Argument: quality 1 (one buffered blur), 2 (two) or 3 (the in-place blur).
 void BM_TitleFilter(benchmark::State& state) {

@@ -216,9 +216,6 @@ void drawGameScreen(GameRecord& record) {
     placeWell(record);
     drawWell(record);
     drawPreview(record);
-    // Handing the squares over before the texts lets a software renderer fill them on its other
-    // threads while the thousands of text points are still being sent.
-    glFlush();
     const int32_t top = wallTop(record);
     drawScoreAndTime(record, top);
     drawScoreMessages(top - kMessagesDrop, kOnlyPlayer);

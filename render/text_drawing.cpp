@@ -7,18 +7,28 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+
 namespace {
 
 // Text components below this would be too dark on the black screens.
 constexpr uint8_t kDarkLimit = 60;
 
+// The drawing space the projection maps onto the frame: no pixel of the frame has its centre at
+// or beyond these, nor at or below 0.
+constexpr int32_t kSpaceRight = 641;
+constexpr int32_t kSpaceTop = 481;
+
 // Calls draw(px, py, i, j, k) for every ink pixel of the text, the placement both text paths
-// share: even sizes shift by one unit so that their squares land on whole pixels.
+// share: even sizes shift by one unit so that their squares land on whole pixels. When
+// rightLimit is given, stops at the first glyph that starts at or beyond it: every later pixel
+// lies further right.
 template <typename Draw>
-void forEachInkPixel(int32_t x, int32_t y, const char* text, int n, Draw draw) {
+void forEachInkPixel(int32_t x, int32_t y, const char* text, int n, Draw draw,
+                     int32_t rightLimit = INT32_MAX) {
     const int adj = (n - 1) % 2;
     int32_t advance = 0;
-    for (int i = 0; text[i] != '\0'; ++i) {
+    for (int i = 0; text[i] != '\0' && x + adj + advance < rightLimit; ++i) {
         const GlyphEntry& glyph = glyphTable.glyphs[static_cast<uint8_t>(text[i])];
         for (int j = 0; j < glyph.width; ++j) {
             for (int k = 0; k < kGlyphSide; ++k) {
@@ -29,6 +39,17 @@ void forEachInkPixel(int32_t x, int32_t y, const char* text, int n, Draw draw) {
         }
         advance += glyph.width * n;
     }
+}
+
+// The visible side of a block at size n: n for an even n, n - 1 for an odd one.
+int32_t blockSide(int8_t n) {
+    const int32_t size = n + 1;
+    return size + size % 2 - 2;
+}
+
+// True when a block with lower-left corner (px, py) and this side covers no pixel of the frame.
+bool blockOutsideFrame(int32_t px, int32_t py, int32_t side) {
+    return px >= kSpaceRight || py >= kSpaceTop || px + side <= 0 || py + side <= 0;
 }
 
 bool drawable(const char* text, int8_t n) {
@@ -66,10 +87,18 @@ void drawTextBlocks(int32_t x, int32_t y, const char* text, int8_t n) {
     }
     const int32_t t = frameClock;
     const auto size = static_cast<int8_t>(n + 1);
-    // One draw for the whole text: a draw per block is what made the block screens slow.
+    const int32_t side = blockSide(n);
+    // One draw for the whole text: a draw per block is what made the block screens slow. A block
+    // wholly outside the frame changes no pixel and is not sent: a long name on the results
+    // screen would otherwise send thousands of them past the right edge every frame.
     glBegin(GL_TRIANGLES);
-    forEachInkPixel(x, y, text, n, [t, size](int32_t px, int32_t py, int i, int j, int k) {
-        emitBevelSquareTriangles(px, py, size, textBlockColour(t, i, j, k));
-    });
+    forEachInkPixel(
+        x, y, text, n,
+        [t, size, side](int32_t px, int32_t py, int i, int j, int k) {
+            if (!blockOutsideFrame(px, py, side)) {
+                emitBevelSquareTriangles(px, py, size, textBlockColour(t, i, j, k));
+            }
+        },
+        kSpaceRight);
     glEnd();
 }

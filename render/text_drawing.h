@@ -11,7 +11,8 @@
 void drawTextPoints(int32_t x, int32_t y, const char* text, int8_t n);
 
 // Draws a text with each font pixel a bevelled square of size n + 1 whose colour follows
-// frameClock and the pixel's place in the text. Leaves the GL colour at the last square's.
+// frameClock and the pixel's place in the text. Squares wholly outside the 640 x 480 frame are
+// left out. Leaves the GL colour at the last square's.
 void drawTextBlocks(int32_t x, int32_t y, const char* text, int8_t n);
 
 // The colour of one block of drawTextBlocks at frame time t for character index i, column j and

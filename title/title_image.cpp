@@ -98,6 +98,17 @@ void createTitleImages() {
     workImage = makeBlackImage(kTitleImageWidth, kTitleImageHeight);
 }
 
+void ensureTitleImages() {
+    const auto fullSize = [](const TitleImage& image) {
+        return image.width == kTitleImageWidth && image.height == kTitleImageHeight &&
+               image.pixels.size() ==
+                   static_cast<size_t>(kTitleImageWidth) * kTitleImageHeight * kChannels;
+    };
+    if (!fullSize(titleImage) || !fullSize(workImage)) {
+        createTitleImages();
+    }
+}
+
 void clearImage(TitleImage& image) {
     std::fill(image.pixels.begin(), image.pixels.end(), 0);
 }

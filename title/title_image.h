@@ -24,8 +24,12 @@ extern TitleImage titleImage;
 extern TitleImage workImage;
 
 // Makes titleImage and workImage anew at kTitleImageWidth x kTitleImageHeight, all black;
-// whatever an earlier opening of the display left in them is released.
+// whatever they held is released.
 void createTitleImages();
+
+// Makes both images as createTitleImages does unless they already have that size, in which case
+// titleImage keeps the last render: a reopened display then shows the same title.
+void ensureTitleImages();
 
 // Sets every pixel of the image to black.
 void clearImage(TitleImage& image);

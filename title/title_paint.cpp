@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "state/font.h"
+#include "title/wave_phase.h"
 
 #include <cmath>
 
@@ -15,8 +16,6 @@ constexpr float kVerticalMargin = 30.0f;
 constexpr float kGlyphRowScale = 0.0625f;
 // Wave phase per image column.
 constexpr float kPhasePerPixel = 0.0125f;
-// The phase is brought back below this by subtraction.
-constexpr float kPhaseWrap = 6.2831855f;
 // The wave lifts a stamp 0 .. 2 * kWaveAmplitude rows above kWaveBase.
 constexpr double kWaveAmplitude = 10.0;
 constexpr int32_t kWaveBase = 10;
@@ -40,17 +39,14 @@ bool waveMoves(int8_t speed) {
 }
 
 // Phase of the stamp at column offset columnX (j * sx + ox + penX), taken from a fresh clock
-// reading. Repeated subtraction rather than fmod: a phase of exactly 2 pi stays 2 pi.
+// reading and brought below one turn as repeated float subtraction does it: a phase of exactly
+// 2 pi stays 2 pi, and the rounding of the steps is what the wave shows after days of uptime.
 float wavePhase(int8_t speed, float columnX) {
     if (!waveMoves(speed)) {
         return 0.0f;
     }
     const double time = static_cast<double>(processClockMs()) / phaseDivisor(speed);
-    float phase = static_cast<float>(time + columnX * kPhasePerPixel);
-    while (phase > kPhaseWrap) {
-        phase -= kPhaseWrap;
-    }
-    return phase;
+    return wrapWavePhase(static_cast<float>(time + columnX * kPhasePerPixel));
 }
 
 // Low 8 bits of a channel sum truncated toward zero.

@@ -9,7 +9,9 @@ unsigned int titleSpareTexture = 0;
 
 bool createTitleTexture() {
     glEnable(GL_TEXTURE_2D);
-    createTitleImages();
+    // The first opening makes the image black; every later one uploads the last render into the
+    // new context, so a title the 0 Hz modes rendered once does not turn black after a toggle.
+    ensureTitleImages();
     // The previous names belonged to the context of the previous window, which is gone.
     for (unsigned int* name : {&titleSpareTexture, &titleTexture}) {
         glGenTextures(1, name);

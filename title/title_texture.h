@@ -10,8 +10,9 @@ extern unsigned int titleTexture;
 // first. 0 before the first opening.
 extern unsigned int titleSpareTexture;
 
-// Creates both title images (black) and both title textures in the current rendering context,
-// 512 x 128 RGB with linear filtering, and leaves texturing enabled with titleTexture bound.
-// Called at every opening of the display window; the texture of an earlier context went with
-// that context. Always reports true.
+// Creates both title textures in the current rendering context, 512 x 128 RGB with linear
+// filtering, holding titleImage: black at the first opening, the last render at a reopening (the
+// images are made only once). Leaves texturing enabled with titleTexture bound. Called at every
+// opening of the display window; the texture of an earlier context went with that context.
+// Always reports true.
 bool createTitleTexture();

@@ -5,11 +5,12 @@
 set -euo pipefail
 source_dir="$1"
 
-# The words inside the package arrays of install-deps, one a line, sorted.
+# The words inside the package lists of install-deps (every array whose name ends in
+# "packages"), one a line, sorted.
 script_packages() {
-    awk '/packages(\+)?=\(/ { open = 1 } open { print } open && /\)/ { open = 0 }' \
+    awk '/^[a-z_]*packages=\(/ { open = 1 } open { print } open && /\)/ { open = 0 }' \
         "$source_dir/scripts/install-deps" |
-        sed -E 's/packages\+?=\(//; s/\)//' | tr -s ' \t' '\n' | sed '/^$/d' | LC_ALL=C sort
+        sed -E 's/^[a-z_]*packages=\(//; s/\)//' | tr -s ' \t' '\n' | sed '/^$/d' | LC_ALL=C sort
 }
 
 # The words of the README's "sudo apt-get install" command, continued lines included.

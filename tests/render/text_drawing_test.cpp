@@ -1,5 +1,6 @@
 // Drawing texts as points and as colour-cycling blocks: placement, advances, colours, GL state.
 #include "platform/resources.h"
+#include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "state/app_state.h"
 #include "state/font.h"
@@ -9,6 +10,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -236,6 +238,59 @@ TEST_F(TextDrawing, BlockColoursComeFromTheFrameClock) {
             EXPECT_EQ(centres[b].rgba[1], want.green) << "t " << c.t << " block " << b;
             EXPECT_EQ(centres[b].rgba[2], want.blue) << "t " << c.t << " block " << b;
         }
+    }
+}
+
+// Every block of a text of 'a's, whether or not it shows: 'a' at character i has its blocks at
+// (x + adj + 4ni, y + adj) and (x + adj + 4ni + 2n, y + adj + 3n), character index i.
+void drawEveryBlockOfAs(int32_t x, int32_t y, int count, int n) {
+    const int adj = (n - 1) % 2;
+    for (int i = 0; i < count; ++i) {
+        const int32_t left = x + adj + 4 * n * i;
+        drawBevelSquare(left, y + adj, static_cast<int8_t>(n + 1),
+                        textBlockColour(frameClock, i, 0, 0));
+        drawBevelSquare(left + 2 * n, y + adj + 3 * n, static_cast<int8_t>(n + 1),
+                        textBlockColour(frameClock, i, 2, 3));
+    }
+}
+
+// Blocks wholly outside the frame are not sent, and the picture is the one every block gives.
+// Visible blocks, worked by hand (a block of side s at (px, py) shows when px < 641, py < 481,
+// px + s > 0 and py + s > 0):
+TEST_F(TextDrawing, BlocksOutsideTheFrameAreLeftOutAndThePictureStays) {
+    struct Case {
+        const char* where;
+        int32_t x;
+        int32_t y;
+        int count;
+        int n;
+        uint32_t visible;
+    };
+    const Case cases[] = {
+        // 151 + 8i < 641 for i <= 61 and 155 + 8i < 641 for i <= 60: 62 + 61
+        {"past the right edge", 150, 400, 255, 2, 62 + 61},
+        // -101 + 8i + 2 > 0 from i = 13 and -97 + 8i + 2 > 0 from i = 12 (the block at -1 shows
+        // in column 0), up to i = 19: 7 + 8
+        {"left of the left edge", -102, 200, 20, 2, 7 + 8},
+        // lower blocks at y 479 show, upper ones at 485 do not: 10 + 0
+        {"at the top edge", 300, 478, 10, 2, 10 + 0},
+        // n 10, side 10: lower blocks at y -19 end at -9, upper ones at 11 show: 0 + 5
+        {"below the bottom edge", 0, -20, 5, 10, 0 + 5},
+        // lower blocks at y -9 reach 1 and show in row 0: 5 + 5
+        {"on the bottom edge", 0, -10, 5, 10, 5 + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::string text(static_cast<size_t>(c.count), 'a');
+        frameClock = 777;
+        gl.clear();
+        const uint32_t sent = gl.primitivesSent(
+            [&] { drawTextBlocks(c.x, c.y, text.c_str(), static_cast<int8_t>(c.n)); });
+        const std::vector<uint8_t> drawn = gl.frame();
+        gl.clear();
+        drawEveryBlockOfAs(c.x, c.y, c.count, c.n);
+        EXPECT_EQ(gl.frame(), drawn) << "the same pixels as with every block";
+        EXPECT_EQ(sent, 4 * c.visible) << "four triangles for each visible block";
     }
 }
 

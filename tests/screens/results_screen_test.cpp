@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,45 @@ TEST_F(ResultsScreenTest, RowsStandTwentyApartWithScoresEndingAt490) {
             // The last ink column of every score ends one spacing column short of 490.
             EXPECT_EQ(rowRight(capture, y, 300), 489) << e;
         }
+    }
+}
+
+// A results file may hold names of 255 characters. Those that start right of the frame change no
+// pixel: the screen shows and sends exactly what it does with every name cut to the characters
+// that start inside the frame, whatever the rest of the name holds.
+TEST_F(ResultsScreenTest, LongNamesSendOnlyWhatShows) {
+    const std::string letters = "BrikavelaWM0123456789 Anonymous";
+    for (uint8_t type : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(int{type});
+        resultsTableType = type;
+        HighScoreTable& table = type == 0 ? classicHighScores : colourHighScores;
+        std::vector<std::string> cut;
+        for (int e = 0; e < kHighScoreRows; ++e) {
+            std::string name;
+            for (int c = 0; c < 255; ++c) {
+                name += letters[static_cast<size_t>(c + e) % letters.size()];
+            }
+            std::strcpy(table[e].name, name.c_str());
+            // A character starts at 151 + 2 x (width of the characters before it).
+            size_t shown = 0;
+            while (shown < name.size() &&
+                   151 + 2 * textWidth(name.substr(0, shown).c_str()) < 641) {
+                ++shown;
+            }
+            ASSERT_LT(shown, 60u);
+            cut.push_back(name.substr(0, shown));
+        }
+        drawResultsScreen(); // the marching frame takes its step once
+        context_->clear();
+        const uint32_t longSent = context_->primitivesSent(drawResultsScreen);
+        const std::vector<uint8_t> longFrame = context_->frame();
+        for (int e = 0; e < kHighScoreRows; ++e) {
+            std::strcpy(table[e].name, cut[static_cast<size_t>(e)].c_str());
+        }
+        context_->clear();
+        const uint32_t cutSent = context_->primitivesSent(drawResultsScreen);
+        EXPECT_EQ(context_->frame(), longFrame);
+        EXPECT_EQ(longSent, cutSent);
     }
 }
 

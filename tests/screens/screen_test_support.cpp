@@ -11,6 +11,7 @@
 #include "state/highlight_state.h"
 #include "state/key_tables.h"
 #include "title/title_animation.h"
+#include "title/title_image.h"
 #include "title/title_texture.h"
 
 #include <GL/gl.h>
@@ -262,6 +263,7 @@ void ScreenTest::SetUp() {
     buildGameData();
     resetHighScores();
     clearKeyTables();
+    createTitleImages(); // black, whatever an earlier test rendered
     ASSERT_TRUE(createTitleTexture());
     glDisable(GL_TEXTURE_2D);
     entranceMode = 0;

@@ -3,7 +3,9 @@
 #include "platform/display.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
+#include <SDL.h>
 
 #include <cstdlib>
 
@@ -40,4 +42,28 @@ std::vector<uint8_t> GlTestContext::frame() const {
     int height = 0;
     glFinish();
     return readFrame(width, height);
+}
+
+uint32_t GlTestContext::primitivesSent(const std::function<void()>& draw) const {
+    const auto genQueries =
+        reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+    const auto deleteQueries =
+        reinterpret_cast<PFNGLDELETEQUERIESPROC>(SDL_GL_GetProcAddress("glDeleteQueries"));
+    const auto beginQuery =
+        reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+    const auto endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+    const auto queryResult =
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    if (!genQueries || !deleteQueries || !beginQuery || !endQuery || !queryResult) {
+        return UINT32_MAX;
+    }
+    GLuint query = 0;
+    genQueries(1, &query);
+    beginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    endQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = UINT32_MAX;
+    queryResult(query, GL_QUERY_RESULT, &count);
+    deleteQueries(1, &query);
+    return count;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Opens the game's 640 x 480 display on SDL's offscreen driver with the projection
@@ -25,6 +26,10 @@ class GlTestContext {
 
     // The whole frame, rows of RGB bytes, bottom row first (640 x 480).
     std::vector<uint8_t> frame() const;
+
+    // How many primitives (points, lines, triangles) draw sends into the pipeline, counted before
+    // clipping: what a frame asks the renderer to handle, whether or not it shows.
+    uint32_t primitivesSent(const std::function<void()>& draw) const;
 
   private:
     bool ok_ = false;

@@ -46,6 +46,7 @@ class TitleDrawingTest : public ::testing::Test {
         buildMenuTree();
         setOptions(0, 2, 4);
         setFakeClock(10000);
+        createTitleImages(); // an opening after other tests' renders would keep theirs
         ASSERT_TRUE(createTitleTexture());
         entranceMode = 0;
         singleRenderPending = false;
@@ -353,22 +354,37 @@ TEST_F(TitleDrawingTest, WaveSwitchedOffStillRecoloursButKeepsTheLettersStill) {
     }
 }
 
-TEST_F(TitleDrawingTest, ReopeningTheDisplayMakesFreshBlackImagesAndAWorkingTexture) {
+// The texture goes with its context; the image of the last render does not, so every new
+// context's texture starts with it and the title looks the same however often the display was
+// reopened, also in the modes that render only once.
+TEST_F(TitleDrawingTest, ReopeningTheDisplayUploadsTheLastRenderIntoTheNewTexture) {
+    setOptions(0, 2, 4);
     drawFrame(10041);
-    ASSERT_NE(titleImage.pixels, std::vector<uint8_t>(512 * 128 * 3, 0));
+    drawFrame(10042);
+    const std::vector<uint8_t> rendered = titleImage.pixels;
+    ASSERT_NE(rendered, std::vector<uint8_t>(512 * 128 * 3, 0));
+    const std::vector<uint8_t> shown = context_->frame();
     for (int reopening = 0; reopening < 3; ++reopening) {
         context_.reset();
         context_ = std::make_unique<GlTestContext>();
         ASSERT_TRUE(context_->ok());
         ASSERT_TRUE(createTitleTexture());
-        EXPECT_EQ(titleImage.pixels, std::vector<uint8_t>(512 * 128 * 3, 0));
+        EXPECT_EQ(titleImage.pixels, rendered) << reopening;
         EXPECT_EQ(workImage.pixels.size(), 512u * 128u * 3u);
-        EXPECT_EQ(textureTexels(), titleImage.pixels);
-        lastRenderTime = 0;
-        drawFrame(20000 + reopening);
-        drawFrame(20100 + reopening);
-        EXPECT_GT(litBounds().count, 640 * 60) << reopening;
+        EXPECT_EQ(textureTexels(), rendered) << reopening;
+        drawFrame(10042);
+        EXPECT_EQ(lastRenderTime, 10041) << "nothing rendered again";
+        EXPECT_EQ(context_->frame(), shown) << reopening;
     }
+}
+
+TEST_F(TitleDrawingTest, ImagesOfAnotherSizeAreMadeAnewAndBlack) {
+    titleImage = TitleImage{4, 4, std::vector<uint8_t>(4 * 4 * 3, 255)};
+    ASSERT_TRUE(createTitleTexture());
+    EXPECT_EQ(titleImage.width, 512);
+    EXPECT_EQ(titleImage.height, 128);
+    EXPECT_EQ(titleImage.pixels, std::vector<uint8_t>(512 * 128 * 3, 0));
+    EXPECT_EQ(textureTexels(), titleImage.pixels);
 }
 
 TEST_F(TitleDrawingTest, WithoutAMenuTreeTheStartValuesApply) {

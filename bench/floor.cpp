@@ -1,0 +1,134 @@
+// The floor of a frame's cost on a desktop: a full-screen SDL2 + OpenGL window that clears a
+// 640 x 480 off-screen frame, scales it onto the screen with GL_LINEAR keeping its 4:3 shape,
+// and swaps - nothing else. The whole-program benchmark runs it beside the game and reports the
+// game's figures against it. Runs until it is closed or gets SIGTERM or SIGINT.
+//
+// Usage: brik_bench_floor   (on a desktop or an Xvfb; DISPLAY selects it)
+#define GL_GLEXT_PROTOTYPES 0
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) {
+    stopRequested = 1;
+}
+
+// The frame-buffer calls, looked up at run time as the game does.
+struct FrameBufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+
+    template <typename T> static bool look(T& call, const char* name) {
+        call = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+        return call != nullptr;
+    }
+
+    bool load() {
+        return look(genFramebuffers, "glGenFramebuffers") &&
+               look(bindFramebuffer, "glBindFramebuffer") &&
+               look(genRenderbuffers, "glGenRenderbuffers") &&
+               look(bindRenderbuffer, "glBindRenderbuffer") &&
+               look(renderbufferStorage, "glRenderbufferStorage") &&
+               look(framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+               look(blitFramebuffer, "glBlitFramebuffer");
+    }
+};
+
+bool quitEventWaiting() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int, char**) {
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "brik_bench_floor: %s\n", SDL_GetError());
+        return 1;
+    }
+    // The window the game asks for: double-buffered, no depth or stencil buffer.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_Rect desktop{0, 0, kFrameWidth, kFrameHeight};
+    SDL_GetDisplayBounds(0, &desktop);
+    SDL_Window* window = SDL_CreateWindow("floor", desktop.x, desktop.y, desktop.w, desktop.h,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                              SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+    FrameBufferCalls gl;
+    if (context == nullptr || !gl.load()) {
+        std::fprintf(stderr, "brik_bench_floor: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Asked like the game asks: where the swap is not paced, the loop runs free.
+    SDL_GL_SetSwapInterval(1);
+    SDL_ShowCursor(SDL_DISABLE);
+
+    GLuint colour = 0;
+    GLuint frame = 0;
+    gl.genRenderbuffers(1, &colour);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, colour);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kFrameWidth, kFrameHeight);
+    gl.genFramebuffers(1, &frame);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, frame);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glClearColor(0, 0, 0, 0);
+
+    while (stopRequested == 0 && !quitEventWaiting()) {
+        gl.bindFramebuffer(GL_FRAMEBUFFER, frame);
+        glViewport(0, 0, kFrameWidth, kFrameHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        int outWidth = width;
+        int outHeight = width * kFrameHeight / kFrameWidth;
+        if (outHeight > height) {
+            outHeight = height;
+            outWidth = height * kFrameWidth / kFrameHeight;
+        }
+        const int left = (width - outWidth) / 2;
+        const int bottom = (height - outHeight) / 2;
+        gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.bindFramebuffer(GL_READ_FRAMEBUFFER, frame);
+        glViewport(0, 0, width, height);
+        // The bars beside a 4:3 picture on a wide screen are black.
+        if (outWidth != width || outHeight != height) {
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        gl.blitFramebuffer(0, 0, kFrameWidth, kFrameHeight, left, bottom, left + outWidth,
+                           bottom + outHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        SDL_GL_SwapWindow(window);
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
