@@ -137,6 +137,7 @@ size_t readBytes(RiffFile& file, void* destination, size_t count) {
 
 bool descendInto(RiffFile& file, RiffChunk& chunk, const RiffChunk* parent) {
     uint64_t limit = parent != nullptr ? parent->dataOffset + parent->size : file.fileSize;
+    limit = std::min(limit, file.fileSize);
     uint64_t start = file.position;
     if (start > limit || limit - start < kChunkHeaderBytes) {
         return false;
@@ -147,11 +148,13 @@ bool descendInto(RiffFile& file, RiffChunk& chunk, const RiffChunk* parent) {
     }
     RiffChunk found;
     found.id = littleEndian32(header);
-    found.size = littleEndian32(header + 4);
+    found.declaredSize = littleEndian32(header + 4);
     found.dataOffset = start + kChunkHeaderBytes;
-    if (found.size > limit - found.dataOffset) {
-        return false;
-    }
+    uint64_t room = limit - found.dataOffset;
+    bool unfilledOuterSize = parent == nullptr && found.declaredSize == 0;
+    found.size = static_cast<uint32_t>(
+        unfilledOuterSize ? std::min<uint64_t>(room, std::numeric_limits<uint32_t>::max())
+                          : std::min<uint64_t>(found.declaredSize, room));
     if (found.id == kRiffId || found.id == kListId) {
         uint8_t form[kFormTypeBytes];
         if (found.size < kFormTypeBytes || readBytes(file, form, sizeof form) != sizeof form) {

@@ -312,7 +312,7 @@ TEST_F(MenuSoundTest, EightBitHalfRateSoundIsConvertedForTheOutput) {
 
 TEST_F(MenuSoundTest, CreateSoundRefusesWhatItCannotPlay) {
     dir_.write("empty.wav", pcmWave(1, 8000, 8, {}));
-    dir_.write("broken.wav", withRiffSize(pcmWave(1, 8000, 8, {1, 2}), 0xFFFFFFFFu));
+    dir_.write("broken.wav", withRiffSize(pcmWave(1, 8000, 8, {1, 2}), 3));
     dir_.write("24bit.wav", pcmWave(1, 8000, 24, Bytes(30, 1)));
     dir_.write("adpcm.wav", riffWave({chunk("fmt ", join({formatCore(2, 1, 8000, 4), le16(0)})),
                                       dataChunk(Bytes(30, 1))}));
