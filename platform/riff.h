@@ -56,7 +56,9 @@ struct RiffReadWindow {
     const uint8_t* end = nullptr;
 };
 
-// Opens a file read-only and buffered; null when it cannot be opened or measured.
+// Opens a regular file read-only and buffered; null when it cannot be opened or measured, or when
+// the name is a directory, a FIFO, a device or anything else that is not a regular file (opening
+// never waits for a writer).
 std::unique_ptr<RiffFile> openRiffFile(const char* path);
 
 // Reads a memory image of size bytes in place; the bytes must outlive the returned file.

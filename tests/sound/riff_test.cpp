@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace wavfixture;
 
 namespace {
@@ -232,6 +234,26 @@ INSTANTIATE_TEST_SUITE_P(AllSources, RiffSource,
                                            Source{"diskSevenBytes", true, 7},
                                            Source{"diskUsualBuffer", true, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RiffFile, OnlyRegularFilesOpenAndOpeningNeverWaitsForAWriter) {
+    TempDir dir;
+    Bytes image = nestedImage({1, 2, 3});
+    dir.write("real.wav", image);
+    auto real = openRiffFile(dir.path("real.wav").c_str());
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->fileSize, image.size());
+    std::filesystem::create_symlink(dir.path("real.wav"), dir.path("link.wav"));
+    auto linked = openRiffFile(dir.path("link.wav").c_str());
+    ASSERT_NE(linked, nullptr) << "a link to a regular file is that file";
+    EXPECT_EQ(linked->fileSize, image.size());
+
+    std::filesystem::create_directory(dir.path("folder.wav"));
+    EXPECT_TRUE(openRiffFile(dir.path("folder.wav").c_str()) == nullptr) << "a directory";
+    EXPECT_TRUE(openRiffFile("/dev/null") == nullptr) << "a device";
+    ScopedFifo fifo(dir.path("fifo.wav"));
+    EXPECT_TRUE(openRiffFile(dir.path("fifo.wav").c_str()) == nullptr) << "a FIFO";
+    EXPECT_FALSE(fifo.unblocked()) << "opening waited for a writer";
+}
 
 TEST(RiffFile, MissingFilesAndNullNamesDoNotOpen) {
     EXPECT_EQ(openRiffFile("/nonexistent/brik/none.wav"), nullptr);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -186,6 +187,27 @@ TEST_F(MenuSoundTest, WithoutAFileTheResourceOfThatNameIsPlayed) {
     std::vector<int32_t> left = mixLeft(400);
     expectCarried(left, 0, samples, samples.size());
     expectSilent(left, samples.size());
+}
+
+// A name that is not a regular file counts as missing: the built-in sound of that name plays, and
+// a FIFO with no writer never holds start-up.
+TEST_F(MenuSoundTest, ADirectoryOrAFifoNamedLikeTheSoundCountsAsMissing) {
+    std::vector<int16_t> samples = markedSamples(300);
+    ScopedResources resources({{"WAVE", "menu1.wav", pcmWave(1, 44100, 16, pcm16(samples))},
+                               {"WAVE", "menu2.wav", pcmWave(1, 44100, 16, pcm16(samples))}});
+    std::filesystem::create_directory(dir_.path("menu1.wav"));
+    ScopedFifo fifo(dir_.path("menu2.wav"));
+    ASSERT_EQ(loadMenuSound(moveSound, kMoveSoundFile), S_OK);
+    ASSERT_EQ(loadMenuSound(enterSound, kEnterSoundFile), S_OK);
+    EXPECT_FALSE(fifo.unblocked()) << "loading waited for a writer";
+    for (MenuSound* sound : {&moveSound, &enterSound}) {
+        ASSERT_NE(sound->sound, nullptr);
+        EXPECT_FALSE(sound->sound->reader->resourceCopy.empty()) << "read from the resource";
+        playMenuSound(*sound);
+        std::vector<int32_t> left = mixLeft(400);
+        expectCarried(left, 0, samples, samples.size());
+        expectSilent(left, samples.size());
+    }
 }
 
 TEST_F(MenuSoundTest, WithoutADeviceBothSoundsAreAbsentAndPlayingDoesNothing) {

@@ -3,9 +3,13 @@
 
 #include "platform/resources.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wavfixture {
@@ -55,6 +59,29 @@ class TempDir {
 
   private:
     std::filesystem::path root_;
+};
+
+// A FIFO with no writer, for the length of a test. Should anything block opening it for reading,
+// a writer opens it after a few seconds, so that the test fails instead of hanging; unblocked()
+// then says so.
+class ScopedFifo {
+  public:
+    explicit ScopedFifo(std::filesystem::path path);
+    // Stops the watch and removes the FIFO.
+    ~ScopedFifo();
+    ScopedFifo(const ScopedFifo&) = delete;
+    ScopedFifo& operator=(const ScopedFifo&) = delete;
+    bool unblocked() const { return unblocked_; }
+
+  private:
+    void watch();
+
+    std::filesystem::path path_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopping_ = false;
+    std::atomic<bool> unblocked_{false};
+    std::thread watcher_;
 };
 
 // Works inside a directory for the length of a test (relative names resolve there).
