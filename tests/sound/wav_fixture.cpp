@@ -54,6 +54,19 @@ Bytes pcmFormatChunk(uint16_t channels, uint32_t rate, uint16_t bits) {
     return chunk("fmt ", formatCore(1, channels, rate, bits));
 }
 
+Bytes formatChunkWithCount(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+    return chunk("fmt ", join({formatCore(tag, channels, rate, bits), le16(0)}));
+}
+
+Bytes extensibleFormatChunk(uint16_t subTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                            uint16_t validBits, uint32_t channelMask) {
+    // {subTag-0000-0010-8000-00AA00389B71}, stored with its first three fields little-endian.
+    Bytes guid = join({le32(subTag), Bytes{0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00,
+                                           0x38, 0x9B, 0x71}});
+    return chunk("fmt ", join({formatCore(0xFFFE, channels, rate, bits), le16(22), le16(validBits),
+                               le32(channelMask), guid}));
+}
+
 Bytes dataChunk(const Bytes& samples) {
     return chunk("data", samples);
 }

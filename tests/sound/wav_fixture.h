@@ -31,6 +31,12 @@ Bytes chunkClaiming(const char* id, uint32_t size, const Bytes& body);
 Bytes formatCore(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits);
 // A PCM "fmt " chunk of 16 bytes.
 Bytes pcmFormatChunk(uint16_t channels, uint32_t rate, uint16_t bits);
+// A "fmt " chunk of 18 bytes: the core and an extra count of 0 (as float and compressed formats
+// are written).
+Bytes formatChunkWithCount(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits);
+// A WAVE_FORMAT_EXTENSIBLE "fmt " chunk of 40 bytes whose sub-format GUID stands for subTag.
+Bytes extensibleFormatChunk(uint16_t subTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                            uint16_t validBits, uint32_t channelMask);
 // A "data" chunk.
 Bytes dataChunk(const Bytes& samples);
 
