@@ -44,7 +44,9 @@ struct MixerDevice;
 // One buffer of samples belonging to a device; it keeps its device alive until destroyed.
 struct MixerBuffer;
 
-// Opens (or joins) the shared output; device is null unless the result is Ok.
+// Opens (or joins) the shared output; device is null unless the result is Ok. The output is opened
+// once for the run: when that fails, one line on standard error says why, and every later call
+// answers NoDevice at once.
 MixerStatus openMixerDevice(MixerDevice*& device);
 
 // Gives up this hold on the output. Buffers still alive keep playing until they are destroyed.
@@ -89,6 +91,10 @@ MixerStatus getMixerBufferStatus(MixerBuffer* buffer, MixerBufferStatus& status)
 // Gives a lost buffer its memory back; what it holds then is meaningless until written again.
 // BufferLost while that is not possible yet.
 MixerStatus restoreMixerBuffer(MixerBuffer* buffer);
+
+// Test seam: forgets that the output could not be opened, so the next device tries again (an
+// output that fails to open is otherwise not tried again for the rest of the run).
+void forgetMixerOutputFailureForTests();
 
 // Test seam: holds (true) or releases (false) the audio thread, so a test can mix by hand.
 void holdMixerOutputForTests(bool hold);

@@ -57,6 +57,8 @@ MixerStatus restoreMixerBuffer(MixerBuffer*) {
     return MixerStatus::NoDevice;
 }
 
+void forgetMixerOutputFailureForTests() {}
+
 void holdMixerOutputForTests(bool) {}
 
 void mixMixerOutputForTests(int32_t* out, int frames) {

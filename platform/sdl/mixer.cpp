@@ -1,6 +1,8 @@
 // The shared audio output over one SDL audio device, with buffers mixed on SDL's audio thread.
 #include "platform/mixer.h"
 
+#include "platform/sdl/alsa_messages.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -54,6 +56,7 @@ struct Output {
     std::vector<MixerBuffer*> buffers; // read by the audio thread
     std::vector<int32_t> scratch;      // mixing room for 8- and 16-bit output
     bool held = false;
+    bool openFailed = false; // the run's one attempt to open the output failed
 };
 
 // Never destroyed: a sound released during static clean-up still finds the output's state.
@@ -236,7 +239,12 @@ bool openOutputDevice(Output& o, uint16_t channels, uint32_t samplesPerSecond,
     wanted.samples = kOutputSampleFrames;
     wanted.callback = fillOutput;
     SDL_AudioSpec obtained{};
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    SDL_AudioDeviceID id = 0;
+    {
+        // Without a sound card alsa-lib prints a screenful on its own; SDL's one reason is enough.
+        QuietAlsaMessages quiet;
+        id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    }
     if (id == 0) {
         return false;
     }
@@ -382,7 +390,11 @@ MixerStatus openMixerDevice(MixerDevice*& device) {
     device = nullptr;
     Output& o = output();
     if (o.devices == 0) {
+        if (o.openFailed) {
+            return MixerStatus::NoDevice;
+        }
         if (!startOutput(o)) {
+            o.openFailed = true;
             return MixerStatus::NoDevice;
         }
     } else if (o.id == 0) {
@@ -568,6 +580,10 @@ MixerStatus restoreMixerBuffer(MixerBuffer* buffer) {
     }
     buffer->lost = false;
     return MixerStatus::Ok;
+}
+
+void forgetMixerOutputFailureForTests() {
+    output().openFailed = false;
 }
 
 void holdMixerOutputForTests(bool hold) {

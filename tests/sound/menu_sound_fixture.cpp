@@ -50,12 +50,14 @@ ScopedEnv::~ScopedEnv() {
 }
 
 void MenuSoundTest::SetUp() {
+    forgetMixerOutputFailureForTests();
     holdMixerOutputForTests(true);
 }
 
 void MenuSoundTest::TearDown() {
     releaseMenuSounds();
     holdMixerOutputForTests(false);
+    forgetMixerOutputFailureForTests();
 }
 
 void MenuSoundTest::writeSound(const char* name, const std::vector<int16_t>& samples) {

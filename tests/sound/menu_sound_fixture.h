@@ -42,7 +42,8 @@ class ScopedEnv {
 };
 
 // A working directory of its own with no built-in resources to fall back on, on the dummy audio
-// driver; the audio thread is held so the test mixes the output itself.
+// driver; the audio thread is held so the test mixes the output itself. A failed opening of the
+// output is forgotten before and after each test.
 class MenuSoundTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -133,6 +133,28 @@ TEST_F(MenuSoundTest, WithoutADeviceBothSoundsAreAbsentAndPlayingDoesNothing) {
     EXPECT_EQ(moveSound.device, nullptr);
 }
 
+// The output is opened once for the run: a failure says why in one line and is not tried again,
+// even when a device would now open.
+TEST_F(MenuSoundTest, AnOutputThatFailedToOpenIsNotTriedAgainAndSaysSoOnce) {
+    writeSound("menu1.wav", markedSamples(100));
+    writeSound("menu2.wav", markedSamples(100));
+    std::string printed;
+    {
+        ScopedEnv noDriver("SDL_AUDIODRIVER", "brik-no-such-driver");
+        ::testing::internal::CaptureStderr();
+        loadMenuSound(moveSound, kMoveSoundFile);
+        loadMenuSound(enterSound, kEnterSoundFile);
+        printed = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(printed.rfind("brikavela: no sound: ", 0), 0u) << printed;
+
+    EXPECT_EQ(loadMenuSound(moveSound, kMoveSoundFile), CO_E_NOTINITIALIZED)
+        << "the dummy driver would open now, but the run has no output";
+    forgetMixerOutputFailureForTests();
+    EXPECT_EQ(loadMenuSound(moveSound, kMoveSoundFile), S_OK);
+}
+
 TEST_F(MenuSoundTest, ReleaseIsSafeOnSoundsNeverLoadedAndTwice) {
     releaseMenuSound(moveSound);
     writeSound("menu2.wav", markedSamples(10));
