@@ -44,9 +44,9 @@ struct MixerDevice;
 // One buffer of samples belonging to a device; it keeps its device alive until destroyed.
 struct MixerBuffer;
 
-// Opens (or joins) the shared output; device is null unless the result is Ok. The output is opened
-// once for the run: when that fails, one line on standard error says why, and every later call
-// answers NoDevice at once.
+// Opens (or joins) the shared output; device is null unless the result is Ok. An output that fails
+// to open is not tried again for the rest of the run: one line on standard error says why, and
+// every later call answers NoDevice at once.
 MixerStatus openMixerDevice(MixerDevice*& device);
 
 // Gives up this hold on the output. Buffers still alive keep playing until they are destroyed.
