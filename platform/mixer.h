@@ -14,13 +14,23 @@ enum class MixerStatus : uint8_t {
     BufferLost,  // the buffer lost its samples: restore it, then write them again
 };
 
-// The sample format of a buffer, as a WAV file describes it.
+// Sample encodings a buffer may hold, numbered as WAV files number them.
+inline constexpr uint16_t kMixerIntegerSamples = 1; // 8-bit unsigned; 16, 24, 32-bit signed
+inline constexpr uint16_t kMixerFloatSamples = 3;   // IEEE float, 32 or 64-bit
+
+// A menu sound is short: a buffer holds at most its first 10 s, and at most 8 MiB both as written
+// and once converted for the output, whichever is the least. The bound keeps what a file may claim
+// from deciding start-up's time and memory.
+inline constexpr uint32_t kMaxMixerBufferMs = 10000;
+inline constexpr uint32_t kMaxMixerBufferBytes = 8u << 20;
+
+// The sample format of a buffer, as a WAV file describes it (little-endian samples, interleaved).
 struct MixerPcmFormat {
-    uint16_t formatTag = 0; // only 1 (PCM) is taken
-    uint16_t channels = 0;
+    uint16_t formatTag = 0; // kMixerIntegerSamples or kMixerFloatSamples
+    uint16_t channels = 0;  // 1 to 8
     uint32_t samplesPerSecond = 0;
-    uint16_t blockAlignment = 0;
-    uint16_t bitsPerSample = 0; // 8 (unsigned), 16 or 32 (signed, little-endian)
+    uint16_t blockAlignment = 0; // channels times the bytes of one sample
+    uint16_t bitsPerSample = 0;  // bits one sample takes
 };
 
 // A playback state as the buffer reports it.
@@ -34,7 +44,9 @@ struct MixerDevice;
 // One buffer of samples belonging to a device; it keeps its device alive until destroyed.
 struct MixerBuffer;
 
-// Opens (or joins) the shared output; device is null unless the result is Ok.
+// Opens (or joins) the shared output; device is null unless the result is Ok. An output that fails
+// to open is not tried again for the rest of the run: one line on standard error says why, and
+// every later call answers NoDevice at once.
 MixerStatus openMixerDevice(MixerDevice*& device);
 
 // Gives up this hold on the output. Buffers still alive keep playing until they are destroyed.
@@ -44,7 +56,12 @@ void closeMixerDevice(MixerDevice* device);
 MixerStatus setMixerOutputFormat(MixerDevice* device, uint16_t channels, uint32_t samplesPerSecond,
                                  uint16_t bitsPerSample);
 
-// Makes a buffer of bytes bytes in format, filled with zero bytes and stopped at position 0.
+// The most bytes a buffer of this format may hold on the open output: whole frames within the
+// bounds above. 0 when the format is not taken or no output is open.
+uint32_t mixerBufferByteLimit(MixerDevice* device, const MixerPcmFormat& format);
+
+// Makes a buffer of bytes bytes in format (at most mixerBufferByteLimit), filled with zero bytes
+// and stopped at position 0; it plays nothing until its first unlock.
 MixerStatus createMixerBuffer(MixerDevice* device, const MixerPcmFormat& format, uint32_t bytes,
                               MixerBuffer*& buffer);
 
@@ -74,6 +91,10 @@ MixerStatus getMixerBufferStatus(MixerBuffer* buffer, MixerBufferStatus& status)
 // Gives a lost buffer its memory back; what it holds then is meaningless until written again.
 // BufferLost while that is not possible yet.
 MixerStatus restoreMixerBuffer(MixerBuffer* buffer);
+
+// Test seam: forgets that the output could not be opened, so the next device tries again (an
+// output that fails to open is otherwise not tried again for the rest of the run).
+void forgetMixerOutputFailureForTests();
 
 // Test seam: holds (true) or releases (false) the audio thread, so a test can mix by hand.
 void holdMixerOutputForTests(bool hold);

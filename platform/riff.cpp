@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,20 +88,24 @@ std::unique_ptr<RiffFile> openRiffFile(const char* path) {
     if (path == nullptr) {
         return nullptr;
     }
-    std::FILE* stream = std::fopen(path, "rb");
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that never comes.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "rb");
     if (stream == nullptr) {
+        ::close(fd);
         return nullptr;
     }
     auto file = std::make_unique<RiffFile>();
     file->stream = stream;
-    if (fseeko(stream, 0, SEEK_END) != 0) {
-        return nullptr;
-    }
-    off_t size = ftello(stream);
-    if (size < 0) {
-        return nullptr;
-    }
-    file->fileSize = static_cast<uint64_t>(size);
+    file->fileSize = static_cast<uint64_t>(status.st_size);
     file->buffer.resize(bufferBytesForTests != 0 ? bufferBytesForTests : kRiffFileBufferBytes);
     return file;
 }
@@ -137,6 +144,7 @@ size_t readBytes(RiffFile& file, void* destination, size_t count) {
 
 bool descendInto(RiffFile& file, RiffChunk& chunk, const RiffChunk* parent) {
     uint64_t limit = parent != nullptr ? parent->dataOffset + parent->size : file.fileSize;
+    limit = std::min(limit, file.fileSize);
     uint64_t start = file.position;
     if (start > limit || limit - start < kChunkHeaderBytes) {
         return false;
@@ -147,11 +155,13 @@ bool descendInto(RiffFile& file, RiffChunk& chunk, const RiffChunk* parent) {
     }
     RiffChunk found;
     found.id = littleEndian32(header);
-    found.size = littleEndian32(header + 4);
+    found.declaredSize = littleEndian32(header + 4);
     found.dataOffset = start + kChunkHeaderBytes;
-    if (found.size > limit - found.dataOffset) {
-        return false;
-    }
+    uint64_t room = limit - found.dataOffset;
+    bool unfilledOuterSize = parent == nullptr && found.declaredSize == 0;
+    found.size = static_cast<uint32_t>(
+        unfilledOuterSize ? std::min<uint64_t>(room, std::numeric_limits<uint32_t>::max())
+                          : std::min<uint64_t>(found.declaredSize, room));
     if (found.id == kRiffId || found.id == kListId) {
         uint8_t form[kFormTypeBytes];
         if (found.size < kFormTypeBytes || readBytes(file, form, sizeof form) != sizeof form) {

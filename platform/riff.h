@@ -28,9 +28,10 @@ inline constexpr size_t kRiffFileBufferBytes = 8192;
 // One chunk as found by descendInto or findChunk.
 struct RiffChunk {
     FourCc id = 0;
-    uint32_t size = 0;       // bytes of data, not counting the header or the pad byte
-    FourCc formType = 0;     // for "RIFF" and "LIST" chunks: the four bytes after the size
-    uint64_t dataOffset = 0; // file offset of the first data byte (the form type, if any)
+    uint32_t size = 0;         // bytes of data held, not counting the header or the pad byte
+    uint32_t declaredSize = 0; // what the size field says, which may run past what is held
+    FourCc formType = 0;       // for "RIFF" and "LIST" chunks: the four bytes after the size
+    uint64_t dataOffset = 0;   // file offset of the first data byte (the form type, if any)
 };
 
 // An open RIFF source. Positions are 64-bit so no size near 4 GiB can wrap.
@@ -55,7 +56,9 @@ struct RiffReadWindow {
     const uint8_t* end = nullptr;
 };
 
-// Opens a file read-only and buffered; null when it cannot be opened or measured.
+// Opens a regular file read-only and buffered; null when it cannot be opened or measured, or when
+// the name is a directory, a FIFO, a device or anything else that is not a regular file (opening
+// never waits for a writer).
 std::unique_ptr<RiffFile> openRiffFile(const char* path);
 
 // Reads a memory image of size bytes in place; the bytes must outlive the returned file.
@@ -68,9 +71,11 @@ bool seekTo(RiffFile& file, uint64_t offset);
 // Reads up to count bytes at the read position; returns how many arrived.
 size_t readBytes(RiffFile& file, void* destination, size_t count);
 
-// Enters the chunk that starts at the read position. It must lie wholly inside parent (or,
-// without a parent, inside the file). On success the read position is the first data byte after
-// the form type of a "RIFF" or "LIST" chunk, else the first data byte.
+// Enters the chunk that starts at the read position; its header must lie inside parent (or,
+// without a parent, inside the file). A size that runs past parent or the end of the file is cut
+// to what they hold, as is an outer chunk's size of 0 (left unfilled by a writer that streamed
+// the file), which then reaches the end of the file. On success the read position is the first
+// data byte after the form type of a "RIFF" or "LIST" chunk, else the first data byte.
 bool descendInto(RiffFile& file, RiffChunk& chunk, const RiffChunk* parent);
 
 // Searches parent's children from the read position on for the first chunk with this identifier

@@ -38,7 +38,8 @@ class SoundBuffer {
     HRESULT rewindPlayback();
 
     MixerBuffer* buffer;                // the mixer's buffer, owned
-    uint32_t bufferBytes;               // bytes in the buffer: the file's "data" size
+    uint32_t bufferBytes;               // bytes in the buffer: the file's "data" size, cut to
+                                        // the mixer's bound
     std::unique_ptr<WaveReader> reader; // kept open for refills
 };
 

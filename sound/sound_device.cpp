@@ -3,7 +3,9 @@
 #include "sound/mixer_result.h"
 #include "sound/sound_buffer.h"
 #include "sound/wave_reader.h"
+#include "sound/wave_sample_format.h"
 
+#include <algorithm>
 #include <new>
 
 SoundDevice::~SoundDevice() {
@@ -39,19 +41,18 @@ HRESULT SoundDevice::createSound(std::unique_ptr<SoundBuffer>* sound, const char
     if (reader->dataSize == 0) {
         return E_FAIL;
     }
-    WaveFormat wave = decodeWaveFormat(reader->format);
     MixerPcmFormat format;
-    format.formatTag = wave.formatTag;
-    format.channels = wave.channels;
-    format.samplesPerSecond = wave.samplesPerSecond;
-    format.blockAlignment = wave.blockAlignment;
-    format.bitsPerSample = wave.bitsPerSample;
+    if (!mixerFormatOfWave(reader->format, format)) {
+        return E_INVALIDARG;
+    }
+    // A menu sound is its file's first seconds: what lies past the mixer's bound is never read.
+    uint32_t limit = mixerBufferByteLimit(directSound, format);
+    uint32_t bytes = limit != 0 ? std::min(reader->dataSize, limit) : reader->dataSize;
     MixerBuffer* buffer = nullptr;
-    HRESULT result = mixerResult(createMixerBuffer(directSound, format, reader->dataSize, buffer));
+    HRESULT result = mixerResult(createMixerBuffer(directSound, format, bytes, buffer));
     if (FAILED(result)) {
         return result;
     }
-    uint32_t bytes = reader->dataSize;
     *sound = std::make_unique<SoundBuffer>(buffer, bytes, std::move(reader));
     return S_OK;
 }

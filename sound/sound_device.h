@@ -35,9 +35,10 @@ struct SoundDevice {
     HRESULT setPrimaryBufferFormat(uint16_t channels, uint32_t samplesPerSecond,
                                    uint16_t bitsPerSample);
 
-    // Opens fileName (file or resource) and makes a filled sound of it in *sound.
-    // CO_E_NOTINITIALIZED without a hold, E_INVALIDARG without a name or out, E_FAIL when the
-    // file gives no data.
+    // Opens fileName (file or resource) and makes a filled sound of it in *sound, holding the
+    // file's first samples up to the mixer's bound. CO_E_NOTINITIALIZED without a hold,
+    // E_INVALIDARG without a name or out or for samples the mixer does not play (compressed
+    // ones), E_FAIL when the file gives no data.
     HRESULT createSound(std::unique_ptr<SoundBuffer>* sound, const char* fileName);
 
     // Gives up the hold on the output (sounds made through it keep it alive until destroyed).

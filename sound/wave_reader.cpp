@@ -13,6 +13,9 @@ constexpr FourCc kDataChunk = makeFourCc('d', 'a', 't', 'a');
 constexpr size_t kExtraCountBytes = 2;
 constexpr size_t kChannelsOffset = 2;
 constexpr size_t kBlockAlignmentOffset = 12;
+// Size fields a writer leaves behind when it streams a file and cannot go back to fill them in.
+constexpr uint32_t kUnfilledSize = 0;
+constexpr uint32_t kStreamedSize = 0xFFFFFFFFu;
 
 uint16_t littleEndian16(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
@@ -36,6 +39,17 @@ std::span<const uint8_t> findWaveResource(const char* name) {
 bool framesCanBeCounted(const uint8_t* core) {
     return littleEndian16(core + kChannelsOffset) != 0 &&
            littleEndian16(core + kBlockAlignmentOffset) != 0;
+}
+
+bool sizeLeftUnfilled(uint32_t declared) {
+    return declared == kUnfilledSize || declared == kStreamedSize;
+}
+
+// Whether the "data" chunk is the last thing its outer chunk declares, taking an outer size that
+// was never filled in as reaching to the end.
+bool lastDeclaredChunk(const RiffChunk& riff, const RiffChunk& data) {
+    return sizeLeftUnfilled(riff.declaredSize) ||
+           data.dataOffset >= riff.dataOffset + riff.declaredSize;
 }
 
 } // namespace
@@ -151,6 +165,12 @@ HRESULT WaveReader::rewind() {
     }
     if (!findChunk(*file, dataChunk, riffChunk, kDataChunk)) {
         return E_FAIL;
+    }
+    // A streamed file's samples follow a "data" header whose size was never filled in: they run
+    // to the end of the file.
+    if (sizeLeftUnfilled(dataChunk.declaredSize) && lastDeclaredChunk(riffChunk, dataChunk)) {
+        dataChunk.size = static_cast<uint32_t>(std::min<uint64_t>(
+            file->fileSize - std::min(file->fileSize, dataChunk.dataOffset), kStreamedSize));
     }
     return S_OK;
 }

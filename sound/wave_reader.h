@@ -1,4 +1,4 @@
-// Reads a PCM WAV file, or a "WAVE"/"WAV" resource of the same name: its format and its samples.
+// Reads a WAV file, or a "WAVE"/"WAV" resource of the same name: its format and its samples.
 #pragma once
 
 #include "platform/riff.h"
@@ -34,7 +34,8 @@ struct WaveReader {
     std::unique_ptr<RiffFile> file;    // the open file or memory image; null = none
     RiffChunk dataChunk;               // its size counts the data bytes not yet handed out
     RiffChunk riffChunk;               // the outer "RIFF" chunk
-    uint32_t dataSize = 0;             // "data" bytes found by open; 0 when nothing was opened
+    uint32_t dataSize = 0;             // "data" bytes found by open (no more than the file
+                                       // holds); 0 when nothing was opened
     std::vector<uint8_t> resourceCopy; // private copy of a resource being read; empty = none
 
     WaveReader() = default;
@@ -51,7 +52,9 @@ struct WaveReader {
     // Reads the outer chunk and the "fmt " chunk into `format` (open's first step).
     HRESULT readFormat();
 
-    // Stands at the first data byte again, with the whole "data" chunk unread.
+    // Stands at the first data byte again, with the whole "data" chunk unread. A chunk claiming
+    // more than the file holds counts what it holds; a streamed file's "data" chunk whose size
+    // was left at 0 or 0xFFFFFFFF, last in the file, runs to the end of the file.
     HRESULT rewind();
 
     // Copies up to count unread data bytes to destination; *bytesRead says how many (0 once all

@@ -14,6 +14,10 @@ MixerStatus setMixerOutputFormat(MixerDevice*, uint16_t, uint32_t, uint16_t) {
     return MixerStatus::NoDevice;
 }
 
+uint32_t mixerBufferByteLimit(MixerDevice*, const MixerPcmFormat&) {
+    return 0;
+}
+
 MixerStatus createMixerBuffer(MixerDevice*, const MixerPcmFormat&, uint32_t, MixerBuffer*& buffer) {
     buffer = nullptr;
     return MixerStatus::NoDevice;
@@ -52,6 +56,8 @@ MixerStatus getMixerBufferStatus(MixerBuffer*, MixerBufferStatus& status) {
 MixerStatus restoreMixerBuffer(MixerBuffer*) {
     return MixerStatus::NoDevice;
 }
+
+void forgetMixerOutputFailureForTests() {}
 
 void holdMixerOutputForTests(bool) {}
 

@@ -1,11 +1,14 @@
 // The shared audio output over one SDL audio device, with buffers mixed on SDL's audio thread.
 #include "platform/mixer.h"
 
-#include "platform/sdl/sdl_check.h"
+#include "platform/sdl/alsa_messages.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -23,7 +26,7 @@ struct MixerBuffer {
     bool lost = false;
     int refusedRestores = 0;
     // Shared with the audio thread, changed only under the output lock:
-    std::vector<int32_t> frames; // bytes converted to the output format, interleaved
+    std::vector<int32_t> frames; // bytes converted to the output format at the last unlock
     size_t frameCount = 0;
     size_t playFrame = 0;
     bool playing = false;
@@ -39,9 +42,8 @@ constexpr uint16_t kDefaultBitsPerSample = 32;
 constexpr uint16_t kMaxChannels = 8;
 constexpr uint32_t kMinSamplesPerSecond = 1000;
 constexpr uint32_t kMaxSamplesPerSecond = 384000;
-// A menu sound lasts a fraction of a second; far larger buffers are refused rather than letting a
-// size from a file decide how much memory the conversion takes.
-constexpr uint64_t kMaxConvertedBytes = 256ull << 20;
+constexpr uint32_t kMillisecondsPerSecond = 1000;
+constexpr size_t kOutputSampleBytes = sizeof(int32_t);
 // What a lost buffer holds until it is written again.
 constexpr uint8_t kLostMemoryByte = 0x55;
 
@@ -54,6 +56,7 @@ struct Output {
     std::vector<MixerBuffer*> buffers; // read by the audio thread
     std::vector<int32_t> scratch;      // mixing room for 8- and 16-bit output
     bool held = false;
+    bool openFailed = false; // the run's one attempt to open the output failed
 };
 
 // Never destroyed: a sound released during static clean-up still finds the output's state.
@@ -155,9 +158,13 @@ SDL_AudioFormat sdlSampleFormat(uint16_t bitsPerSample) {
     }
 }
 
-// Sample format of WAV data: unsigned bytes, or little-endian signed words.
-SDL_AudioFormat sdlWaveFormat(uint16_t bitsPerSample) {
-    switch (bitsPerSample) {
+// What SDL's converter is handed for the buffer's samples. It takes neither 24-bit samples nor
+// 64-bit floats: those are widened to 32-bit integers and narrowed to 32-bit floats first.
+SDL_AudioFormat converterInputFormat(const MixerPcmFormat& f) {
+    if (f.formatTag == kMixerFloatSamples) {
+        return AUDIO_F32LSB;
+    }
+    switch (f.bitsPerSample) {
     case 8:
         return AUDIO_U8;
     case 16:
@@ -167,13 +174,62 @@ SDL_AudioFormat sdlWaveFormat(uint16_t bitsPerSample) {
     }
 }
 
+uint32_t littleEndian32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+void storeLittleEndian32(uint32_t value, uint8_t* bytes) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+// A float sample from a file, made safe for the converter: NaN is silence and everything else is
+// held to full scale, so no infinity or huge value runs through its filters.
+float playableFloat(double value) {
+    if (std::isnan(value)) {
+        return 0.0f;
+    }
+    return static_cast<float>(std::clamp(value, -1.0, 1.0));
+}
+
+// Writes samples samples of the buffer's format from in to out in converterInputFormat.
+void prepareConverterInput(const MixerPcmFormat& f, const uint8_t* in, size_t samples,
+                           uint8_t* out) {
+    if (f.formatTag == kMixerFloatSamples) {
+        for (size_t i = 0; i < samples; ++i) {
+            double value = 0;
+            if (f.bitsPerSample == 64) {
+                uint64_t bits = static_cast<uint64_t>(littleEndian32(in + 8 * i)) |
+                                static_cast<uint64_t>(littleEndian32(in + 8 * i + 4)) << 32;
+                value = std::bit_cast<double>(bits);
+            } else {
+                value = std::bit_cast<float>(littleEndian32(in + 4 * i));
+            }
+            storeLittleEndian32(std::bit_cast<uint32_t>(playableFloat(value)), out + 4 * i);
+        }
+        return;
+    }
+    if (f.bitsPerSample == 24) {
+        // The three bytes become the top of a 32-bit sample: the same level, eight more bits.
+        for (size_t i = 0; i < samples; ++i) {
+            out[4 * i] = 0;
+            std::memcpy(out + 4 * i + 1, in + 3 * i, 3);
+        }
+        return;
+    }
+    std::memcpy(out, in, samples * (f.bitsPerSample / 8u));
+}
+
 bool validOutputFormat(uint16_t channels, uint32_t samplesPerSecond, uint16_t bitsPerSample) {
     return channels >= 1 && channels <= kMaxChannels && samplesPerSecond >= kMinSamplesPerSecond &&
            samplesPerSecond <= kMaxSamplesPerSecond &&
            (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32);
 }
 
-// Opens the SDL device in exactly this format (SDL converts for the hardware if it must).
+// Opens the SDL device in exactly this format (SDL converts for the hardware if it must). On
+// failure SDL_GetError() says why.
 bool openOutputDevice(Output& o, uint16_t channels, uint32_t samplesPerSecond,
                       uint16_t bitsPerSample) {
     SDL_AudioSpec wanted{};
@@ -183,9 +239,13 @@ bool openOutputDevice(Output& o, uint16_t channels, uint32_t samplesPerSecond,
     wanted.samples = kOutputSampleFrames;
     wanted.callback = fillOutput;
     SDL_AudioSpec obtained{};
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    SDL_AudioDeviceID id = 0;
+    {
+        // Without a sound card alsa-lib prints a screenful on its own; SDL's one reason is enough.
+        QuietAlsaMessages quiet;
+        id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    }
     if (id == 0) {
-        std::fprintf(stderr, "brikavela: no sound: %s\n", SDL_GetError());
         return false;
     }
     o.channels = channels;
@@ -194,6 +254,25 @@ bool openOutputDevice(Output& o, uint16_t channels, uint32_t samplesPerSecond,
     o.scratch.assign(static_cast<size_t>(kOutputSampleFrames) * channels, 0);
     o.id = id;
     SDL_PauseAudioDevice(id, o.held ? 1 : 0);
+    return true;
+}
+
+// The one line a run without sound prints.
+void reportNoSound() {
+    std::fprintf(stderr, "brikavela: no sound: %s\n", SDL_GetError());
+}
+
+// Starts SDL's audio and opens the output in the format the menu sounds ask for.
+bool startOutput(Output& o) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reportNoSound();
+        return false;
+    }
+    if (!openOutputDevice(o, kDefaultChannels, kDefaultSamplesPerSecond, kDefaultBitsPerSample)) {
+        reportNoSound();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     return true;
 }
 
@@ -220,47 +299,70 @@ bool usable(const MixerDevice* device) {
     return device != nullptr && !device->closed;
 }
 
+bool takenSampleSize(const MixerPcmFormat& f) {
+    if (f.formatTag == kMixerIntegerSamples) {
+        return f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 ||
+               f.bitsPerSample == 32;
+    }
+    return f.formatTag == kMixerFloatSamples && (f.bitsPerSample == 32 || f.bitsPerSample == 64);
+}
+
 bool takenWaveFormat(const MixerPcmFormat& f) {
-    return f.formatTag == 1 && f.channels >= 1 && f.channels <= kMaxChannels &&
-           (f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 32) &&
+    return takenSampleSize(f) && f.channels >= 1 && f.channels <= kMaxChannels &&
            f.blockAlignment == f.channels * (f.bitsPerSample / 8) &&
            f.samplesPerSecond >= kMinSamplesPerSecond && f.samplesPerSecond <= kMaxSamplesPerSecond;
 }
 
-// Bytes the buffer's samples take once converted to the output format.
-uint64_t convertedBytes(const Output& o, const MixerPcmFormat& f, uint64_t bytes) {
-    uint64_t frames = bytes / f.blockAlignment;
-    uint64_t outFrames = frames * o.samplesPerSecond / f.samplesPerSecond + 1;
-    return outFrames * o.channels * sizeof(int32_t);
+// Frames of the buffer's format within every bound: time, bytes as written, bytes converted.
+uint64_t frameLimit(const Output& o, const MixerPcmFormat& f) {
+    uint64_t byTime = uint64_t{f.samplesPerSecond} * kMaxMixerBufferMs / kMillisecondsPerSecond;
+    uint64_t byBytes = kMaxMixerBufferBytes / f.blockAlignment;
+    // Conversion gives about frames * output rate / rate frames; one is kept spare for rounding.
+    uint64_t outputFrames = kMaxMixerBufferBytes / (uint64_t{o.channels} * kOutputSampleBytes) - 1;
+    uint64_t byConverted = outputFrames * f.samplesPerSecond / o.samplesPerSecond;
+    return std::min({byTime, byBytes, byConverted});
 }
 
 // Converts the buffer's bytes into 32-bit frames of the output format, built here on the calling
-// thread so that the audio thread never waits for an allocation.
+// thread so that the audio thread never waits for an allocation. All sizes are 64-bit; the
+// bound on a buffer keeps them far below what SDL's int lengths hold.
 MixerStatus convertForOutput(const Output& o, const MixerBuffer& buffer,
                              std::vector<int32_t>& frames) {
     const MixerPcmFormat& f = buffer.format;
+    frames.clear();
+    uint64_t sourceFrames = buffer.bytes.size() / f.blockAlignment;
+    if (sourceFrames == 0) {
+        return MixerStatus::Ok; // less than one frame: nothing sounds
+    }
+    SDL_AudioFormat inputFormat = converterInputFormat(f);
+    uint64_t samples = sourceFrames * f.channels;
+    uint64_t inputBytes = samples * (SDL_AUDIO_BITSIZE(inputFormat) / 8u);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, sdlWaveFormat(f.bitsPerSample), static_cast<Uint8>(f.channels),
+    if (SDL_BuildAudioCVT(&cvt, inputFormat, static_cast<Uint8>(f.channels),
                           static_cast<int>(f.samplesPerSecond), AUDIO_S32SYS,
                           static_cast<Uint8>(o.channels),
                           static_cast<int>(o.samplesPerSecond)) < 0) {
         return MixerStatus::BadFormat;
     }
-    size_t whole = buffer.bytes.size() / f.blockAlignment * f.blockAlignment;
-    std::vector<uint8_t> work(whole * static_cast<size_t>(cvt.len_mult) + sizeof(int32_t));
-    std::memcpy(work.data(), buffer.bytes.data(), whole);
-    size_t resultBytes = whole;
-    if (cvt.needed != 0 && whole != 0) {
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(whole);
+    uint64_t workBytes = inputBytes * static_cast<uint64_t>(std::max(cvt.len_mult, 1));
+    if (workBytes > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        return MixerStatus::OutOfMemory;
+    }
+    std::vector<int32_t> work((workBytes + kOutputSampleBytes - 1) / kOutputSampleBytes);
+    auto* workBytesStart = reinterpret_cast<uint8_t*>(work.data());
+    prepareConverterInput(f, buffer.bytes.data(), samples, workBytesStart);
+    uint64_t resultBytes = inputBytes;
+    if (cvt.needed != 0) {
+        cvt.buf = workBytesStart;
+        cvt.len = static_cast<int>(inputBytes);
         if (SDL_ConvertAudio(&cvt) != 0) {
             return MixerStatus::BadFormat;
         }
-        resultBytes = static_cast<size_t>(cvt.len_cvt);
+        resultBytes = static_cast<uint64_t>(cvt.len_cvt);
     }
-    size_t outFrames = resultBytes / (sizeof(int32_t) * o.channels);
-    frames.assign(outFrames * o.channels, 0);
-    std::memcpy(frames.data(), work.data(), outFrames * o.channels * sizeof(int32_t));
+    uint64_t outputFrames =
+        std::min(resultBytes, uint64_t{kMaxMixerBufferBytes}) / (kOutputSampleBytes * o.channels);
+    frames.assign(work.begin(), work.begin() + static_cast<long>(outputFrames * o.channels));
     return MixerStatus::Ok;
 }
 
@@ -288,12 +390,11 @@ MixerStatus openMixerDevice(MixerDevice*& device) {
     device = nullptr;
     Output& o = output();
     if (o.devices == 0) {
-        if (!sdlOk(SDL_InitSubSystem(SDL_INIT_AUDIO), "SDL_InitSubSystem(audio)")) {
+        if (o.openFailed) {
             return MixerStatus::NoDevice;
         }
-        if (!openOutputDevice(o, kDefaultChannels, kDefaultSamplesPerSecond,
-                              kDefaultBitsPerSample)) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (!startOutput(o)) {
+            o.openFailed = true;
             return MixerStatus::NoDevice;
         }
     } else if (o.id == 0) {
@@ -339,7 +440,16 @@ MixerStatus setMixerOutputFormat(MixerDevice* device, uint16_t channels, uint32_
     if (openOutputDevice(o, previous.channels, previous.samplesPerSecond, previous.bitsPerSample)) {
         return MixerStatus::BadFormat;
     }
+    reportNoSound();
     return MixerStatus::NoDevice;
+}
+
+uint32_t mixerBufferByteLimit(MixerDevice* device, const MixerPcmFormat& format) {
+    const Output& o = output();
+    if (!usable(device) || o.id == 0 || !takenWaveFormat(format)) {
+        return 0;
+    }
+    return static_cast<uint32_t>(frameLimit(o, format) * format.blockAlignment);
 }
 
 MixerStatus createMixerBuffer(MixerDevice* device, const MixerPcmFormat& format, uint32_t bytes,
@@ -352,19 +462,14 @@ MixerStatus createMixerBuffer(MixerDevice* device, const MixerPcmFormat& format,
     if (o.id == 0) {
         return MixerStatus::NoDevice;
     }
-    if (!takenWaveFormat(format) || bytes == 0 ||
-        convertedBytes(o, format, bytes) > kMaxConvertedBytes) {
+    if (!takenWaveFormat(format) || bytes == 0 || bytes > mixerBufferByteLimit(device, format)) {
         return MixerStatus::BadFormat;
     }
+    // Nothing is converted yet: the samples are converted once, when they are first written.
     auto* made = new MixerBuffer;
     made->device = device;
     made->format = format;
     made->bytes.assign(bytes, 0);
-    MixerStatus published = publishSamples(*made);
-    if (published != MixerStatus::Ok) {
-        delete made;
-        return published;
-    }
     ++device->references;
     {
         OutputLock lock;
@@ -475,6 +580,10 @@ MixerStatus restoreMixerBuffer(MixerBuffer* buffer) {
     }
     buffer->lost = false;
     return MixerStatus::Ok;
+}
+
+void forgetMixerOutputFailureForTests() {
+    output().openFailed = false;
 }
 
 void holdMixerOutputForTests(bool hold) {

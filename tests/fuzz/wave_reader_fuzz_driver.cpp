@@ -1,15 +1,12 @@
 // A bounded run of the WAV reader's fuzz target: every seed of its corpus, then seeded random
 // mutations of them (with RIFF-aware ones that rewrite size fields) for a few seconds.
 #include "tests/fuzz/fuzz_driver.h"
-#include "tests/fuzz/fuzz_mutations.h"
+#include "tests/fuzz/riff_mutations.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <iterator>
-#include <random>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -20,67 +17,6 @@ constexpr auto kMutationTime = std::chrono::seconds(3);
 constexpr int kMaxMutations = 20000;
 constexpr uint32_t kMutationSeed = 20417;
 
-// Size values that probe the edges of 32-bit arithmetic and of the input itself.
-constexpr uint32_t kAwkwardSizes[] = {0,          1,          2,          3,          4,
-                                      15,         16,         17,         18,         0x7FFFFFFF,
-                                      0x80000000, 0xFFFFFFF7, 0xFFFFFFF8, 0xFFFFFFFE, 0xFFFFFFFF};
-
-// Offsets just after each chunk identifier that looks like four letters: the size fields.
-std::vector<size_t> sizeFields(const FuzzInput& input) {
-    std::vector<size_t> found;
-    for (size_t i = 0; i + 8 <= input.size(); ++i) {
-        if (std::all_of(input.begin() + long(i), input.begin() + long(i) + 4, [](uint8_t c) {
-                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ';
-            })) {
-            found.push_back(i + 4);
-        }
-    }
-    return found;
-}
-
-// Rewrites one size field with an awkward value or one near the bytes that follow it.
-void rewriteSizeField(FuzzInput& input, std::mt19937& random) {
-    std::vector<size_t> fields = sizeFields(input);
-    if (fields.empty()) {
-        return;
-    }
-    size_t at = fields[randomBelow(random, fields.size())];
-    uint32_t v = random() % 2 ? kAwkwardSizes[randomBelow(random, std::size(kAwkwardSizes))]
-                              : uint32_t(input.size() - at + randomBelow(random, 9) - 4);
-    for (int b = 0; b < 4; ++b) {
-        input[at + size_t(b)] = uint8_t(v >> (8 * b));
-    }
-}
-
-FuzzInput mutate(FuzzInput input, std::mt19937& random) {
-    switch (random() % 6) {
-    case 0:
-        flipBits(input, random, 8);
-        break;
-    case 1:
-        overwriteBytes(input, random, 16);
-        break;
-    case 2:
-        cutShort(input, random);
-        break;
-    case 3:
-        extendWithByte(input, random, 600);
-        break;
-    case 4:
-        rewriteSizeField(input, random);
-        break;
-    default:
-        if (!input.empty()) {
-            SpanChoice span = pickSpan(input.size(), random);
-            FuzzInput copied(input.begin() + long(span.from),
-                             input.begin() + long(span.from + span.length));
-            input.insert(input.begin() + long(span.to), copied.begin(), copied.end());
-        }
-        break;
-    }
-    return input;
-}
-
 TEST(WaveReaderFuzz, EverySeedIsReadOrRefused) {
     std::vector<FuzzInput> seeds = readCorpus(BRIK_WAVE_CORPUS_DIR);
     ASSERT_GE(seeds.size(), 5u);
@@ -90,7 +26,7 @@ TEST(WaveReaderFuzz, EverySeedIsReadOrRefused) {
 TEST(WaveReaderFuzz, RandomMutationsAreReadOrRefused) {
     std::vector<FuzzInput> seeds = readCorpus(BRIK_WAVE_CORPUS_DIR);
     ASSERT_FALSE(seeds.empty());
-    int tried = runMutations(LLVMFuzzerTestOneInput, seeds, mutate,
+    int tried = runMutations(LLVMFuzzerTestOneInput, seeds, mutateRiffImage,
                              {kMutationSeed, kMutationTime, kMaxMutations});
     EXPECT_GT(tried, 0);
 }

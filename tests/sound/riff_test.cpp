@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace wavfixture;
 
 namespace {
@@ -93,16 +95,56 @@ TEST_P(RiffSource, FindChunkSearchesOnlyDirectChildrenAndLeavesItsOutputAloneWhe
     EXPECT_EQ(untouched.size, 99u);
 }
 
-TEST_P(RiffSource, RefusesChunksThatRunPastTheirParentOrTheFile) {
+TEST_P(RiffSource, SizesThatRunPastTheParentOrTheFileAreCutToWhatTheyHold) {
+    // nestedImage({1, 2}) is 12 + 12 + 22 + 10 = 56 bytes: the outer chunk holds 48 after its
+    // header, whatever its size field says, and a size of 0 was never filled in.
+    struct Outer {
+        uint32_t declared;
+        uint32_t held;
+    };
+    for (Outer c : {Outer{48, 48}, Outer{56, 48}, Outer{1000, 48}, Outer{0xFFFFFFFFu, 48},
+                    Outer{0, 48}, Outer{20, 20}}) {
+        auto file = open(withRiffSize(nestedImage({1, 2}), c.declared));
+        ASSERT_NE(file, nullptr);
+        RiffChunk riff;
+        ASSERT_TRUE(descendInto(*file, riff, nullptr)) << c.declared;
+        EXPECT_EQ(riff.declaredSize, c.declared);
+        EXPECT_EQ(riff.size, c.held) << c.declared;
+    }
+
+    // A child claiming more than its parent holds: the image is 12 + 12 + 10 = 34 bytes, the
+    // child's data starts at 20, so 14 bytes are there (its own four and the data chunk), and
+    // the data chunk inside them is never reached as a sibling.
+    for (uint32_t claimed : {0xFFFFFFFFu, 0xFFFFFFF8u, 0x80000000u, 100u, 15u}) {
+        auto file = open(riffWave({chunkClaiming("big ", claimed, {1, 2, 3, 4}), dataChunk({7})}));
+        RiffChunk riff;
+        ASSERT_TRUE(descendInto(*file, riff, nullptr));
+        RiffChunk child;
+        ASSERT_TRUE(descendInto(*file, child, &riff)) << claimed;
+        EXPECT_EQ(child.declaredSize, claimed);
+        EXPECT_EQ(child.size, 14u) << claimed;
+        ASSERT_TRUE(seekTo(*file, riff.dataOffset + 4));
+        EXPECT_FALSE(findChunk(*file, child, riff, kData)) << claimed;
+    }
+    // One that fits keeps its size.
+    auto file = open(riffWave({chunkClaiming("big ", 4, {1, 2, 3, 4}), dataChunk({7})}));
+    RiffChunk riff;
+    ASSERT_TRUE(descendInto(*file, riff, nullptr));
+    RiffChunk data;
+    ASSERT_TRUE(findChunk(*file, data, riff, kData));
+    EXPECT_EQ(data.size, 1u);
+    EXPECT_EQ(data.dataOffset, 32u);
+}
+
+TEST_P(RiffSource, RefusesChunksWithoutRoomForTheirHeaderOrFormType) {
     struct Case {
         const char* what;
         Bytes image;
     };
     const Case cases[] = {
-        {"outer size past the end of the file", withRiffSize(nestedImage({1, 2}), 1000)},
-        {"outer size of 4 GiB - 1", withRiffSize(nestedImage({1, 2}), 0xFFFFFFFFu)},
         {"outer size too small for its form type", withRiffSize(nestedImage({}), 2)},
         {"file cut inside the header", Bytes{'R', 'I', 'F', 'F', 4, 0}},
+        {"file cut inside the form type", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A'}},
     };
     for (const Case& c : cases) {
         auto file = open(c.image);
@@ -110,17 +152,13 @@ TEST_P(RiffSource, RefusesChunksThatRunPastTheirParentOrTheFile) {
         RiffChunk riff;
         EXPECT_FALSE(descendInto(*file, riff, nullptr)) << c.what;
     }
-
-    // A child claiming nearly 4 GiB inside a small parent: no wrap lets it through.
-    for (uint32_t claimed : {0xFFFFFFFFu, 0xFFFFFFF8u, 0x80000000u, 100u}) {
-        auto file = open(riffWave({chunkClaiming("big ", claimed, {1, 2, 3, 4}), dataChunk({7})}));
-        RiffChunk riff;
-        ASSERT_TRUE(descendInto(*file, riff, nullptr));
-        RiffChunk child;
-        EXPECT_FALSE(descendInto(*file, child, &riff)) << claimed;
-        ASSERT_TRUE(seekTo(*file, riff.dataOffset + 4));
-        EXPECT_FALSE(findChunk(*file, child, riff, kData)) << claimed;
-    }
+    // A child header cut by the end of its parent.
+    auto file = open(join({Bytes{'R', 'I', 'F', 'F'}, le32(10), Bytes{'W', 'A', 'V', 'E'},
+                           Bytes{'d', 'a', 't', 'a', 9, 0, 0, 0}}));
+    RiffChunk riff;
+    ASSERT_TRUE(descendInto(*file, riff, nullptr));
+    RiffChunk child;
+    EXPECT_FALSE(descendInto(*file, child, &riff));
 }
 
 TEST_P(RiffSource, ReadsAcrossEveryBufferBoundaryAndStopsAtTheEnd) {
@@ -196,6 +234,26 @@ INSTANTIATE_TEST_SUITE_P(AllSources, RiffSource,
                                            Source{"diskSevenBytes", true, 7},
                                            Source{"diskUsualBuffer", true, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RiffFile, OnlyRegularFilesOpenAndOpeningNeverWaitsForAWriter) {
+    TempDir dir;
+    Bytes image = nestedImage({1, 2, 3});
+    dir.write("real.wav", image);
+    auto real = openRiffFile(dir.path("real.wav").c_str());
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->fileSize, image.size());
+    std::filesystem::create_symlink(dir.path("real.wav"), dir.path("link.wav"));
+    auto linked = openRiffFile(dir.path("link.wav").c_str());
+    ASSERT_NE(linked, nullptr) << "a link to a regular file is that file";
+    EXPECT_EQ(linked->fileSize, image.size());
+
+    std::filesystem::create_directory(dir.path("folder.wav"));
+    EXPECT_TRUE(openRiffFile(dir.path("folder.wav").c_str()) == nullptr) << "a directory";
+    EXPECT_TRUE(openRiffFile("/dev/null") == nullptr) << "a device";
+    ScopedFifo fifo(dir.path("fifo.wav"));
+    EXPECT_TRUE(openRiffFile(dir.path("fifo.wav").c_str()) == nullptr) << "a FIFO";
+    EXPECT_FALSE(fifo.unblocked()) << "opening waited for a writer";
+}
 
 TEST(RiffFile, MissingFilesAndNullNamesDoNotOpen) {
     EXPECT_EQ(openRiffFile("/nonexistent/brik/none.wav"), nullptr);

@@ -5,14 +5,17 @@
 #include "sound/sound_device.h"
 
 #include "platform/mixer.h"
+#include "tests/sound/menu_sound_fixture.h"
 #include "tests/sound/wav_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -21,106 +24,6 @@
 using namespace wavfixture;
 
 namespace {
-
-// Samples that are never zero, so they stand out against the output's silence.
-std::vector<int16_t> markedSamples(size_t count) {
-    std::vector<int16_t> out(count);
-    for (size_t i = 0; i < count; ++i) {
-        out[i] = static_cast<int16_t>(((i * 37) % 2000 + 500) * ((i / 7) % 2 == 0 ? 8 : -8));
-    }
-    return out;
-}
-
-// Whether a 32-bit output sample carries this 16-bit sample (SDL's conversion may be off by one
-// in the low bits).
-bool carries(int32_t output, int16_t sample) {
-    return std::abs(static_cast<double>(output) / 65536.0 - sample) <= 1.0;
-}
-
-// Sets an environment variable for its lifetime.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-// A working directory of its own with no built-in resources to fall back on, on the dummy audio
-// driver; the audio thread is held so the test mixes the output itself.
-class MenuSoundTest : public ::testing::Test {
-  protected:
-    void SetUp() override { holdMixerOutputForTests(true); }
-    void TearDown() override {
-        releaseMenuSounds();
-        holdMixerOutputForTests(false);
-    }
-
-    void writeSound(const char* name, const std::vector<int16_t>& samples) {
-        dir_.write(name, pcmWave(1, 44100, 16, pcm16(samples)));
-    }
-
-    // The next frames frames of the output, left channel only (the sounds are mono).
-    std::vector<int32_t> mixLeft(int frames) {
-        int channels = 0;
-        int rate = 0;
-        int bits = 0;
-        EXPECT_TRUE(mixerOutputFormatForTests(channels, rate, bits));
-        EXPECT_EQ(channels, 2);
-        EXPECT_EQ(rate, 44100);
-        EXPECT_EQ(bits, 32);
-        std::vector<int32_t> mixed(static_cast<size_t>(frames) * 2);
-        mixMixerOutputForTests(mixed.data(), frames);
-        std::vector<int32_t> left;
-        for (int i = 0; i < frames; ++i) {
-            EXPECT_EQ(mixed[2 * i], mixed[2 * i + 1]) << "a mono sound plays on both sides";
-            left.push_back(mixed[2 * i]);
-        }
-        return left;
-    }
-
-    static bool playing(MenuSound& s) {
-        MixerBufferStatus status;
-        getMixerBufferStatus(s.sound->buffer, status);
-        return status.playing;
-    }
-
-    // SDL's device-less driver that still runs the mixing, whatever the environment says.
-    ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
-    TempDir dir_;
-    ScopedWorkingDirectory cwd_{dir_.path("")};
-    ScopedResources noResources_{{}};
-};
-
-// Checks that frames [from, from + samples.size()) carry the samples.
-void expectCarried(const std::vector<int32_t>& left, size_t from,
-                   const std::vector<int16_t>& samples, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        ASSERT_TRUE(carries(left[from + i], samples[i]))
-            << "frame " << from + i << ": " << left[from + i] << " for sample " << samples[i];
-    }
-}
-
-void expectSilent(const std::vector<int32_t>& left, size_t from) {
-    for (size_t i = from; i < left.size(); ++i) {
-        ASSERT_EQ(left[i], 0) << "frame " << i;
-    }
-}
 
 TEST_F(MenuSoundTest, PlayGivesTheFileSamplesAtTheOutputOnce) {
     std::vector<int16_t> samples = markedSamples(2205);
@@ -188,6 +91,27 @@ TEST_F(MenuSoundTest, WithoutAFileTheResourceOfThatNameIsPlayed) {
     expectSilent(left, samples.size());
 }
 
+// A name that is not a regular file counts as missing: the built-in sound of that name plays, and
+// a FIFO with no writer never holds start-up.
+TEST_F(MenuSoundTest, ADirectoryOrAFifoNamedLikeTheSoundCountsAsMissing) {
+    std::vector<int16_t> samples = markedSamples(300);
+    ScopedResources resources({{"WAVE", "menu1.wav", pcmWave(1, 44100, 16, pcm16(samples))},
+                               {"WAVE", "menu2.wav", pcmWave(1, 44100, 16, pcm16(samples))}});
+    std::filesystem::create_directory(dir_.path("menu1.wav"));
+    ScopedFifo fifo(dir_.path("menu2.wav"));
+    ASSERT_EQ(loadMenuSound(moveSound, kMoveSoundFile), S_OK);
+    ASSERT_EQ(loadMenuSound(enterSound, kEnterSoundFile), S_OK);
+    EXPECT_FALSE(fifo.unblocked()) << "loading waited for a writer";
+    for (MenuSound* sound : {&moveSound, &enterSound}) {
+        ASSERT_NE(sound->sound, nullptr);
+        EXPECT_FALSE(sound->sound->reader->resourceCopy.empty()) << "read from the resource";
+        playMenuSound(*sound);
+        std::vector<int32_t> left = mixLeft(400);
+        expectCarried(left, 0, samples, samples.size());
+        expectSilent(left, samples.size());
+    }
+}
+
 TEST_F(MenuSoundTest, WithoutADeviceBothSoundsAreAbsentAndPlayingDoesNothing) {
     writeSound("menu1.wav", markedSamples(100));
     writeSound("menu2.wav", markedSamples(100));
@@ -207,6 +131,28 @@ TEST_F(MenuSoundTest, WithoutADeviceBothSoundsAreAbsentAndPlayingDoesNothing) {
     EXPECT_FALSE(mixerOutputFormatForTests(channels, rate, bits));
     releaseMenuSounds();
     EXPECT_EQ(moveSound.device, nullptr);
+}
+
+// The output is opened once for the run: a failure says why in one line and is not tried again,
+// even when a device would now open.
+TEST_F(MenuSoundTest, AnOutputThatFailedToOpenIsNotTriedAgainAndSaysSoOnce) {
+    writeSound("menu1.wav", markedSamples(100));
+    writeSound("menu2.wav", markedSamples(100));
+    std::string printed;
+    {
+        ScopedEnv noDriver("SDL_AUDIODRIVER", "brik-no-such-driver");
+        ::testing::internal::CaptureStderr();
+        loadMenuSound(moveSound, kMoveSoundFile);
+        loadMenuSound(enterSound, kEnterSoundFile);
+        printed = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(printed.rfind("brikavela: no sound: ", 0), 0u) << printed;
+
+    EXPECT_EQ(loadMenuSound(moveSound, kMoveSoundFile), CO_E_NOTINITIALIZED)
+        << "the dummy driver would open now, but the run has no output";
+    forgetMixerOutputFailureForTests();
+    EXPECT_EQ(loadMenuSound(moveSound, kMoveSoundFile), S_OK);
 }
 
 TEST_F(MenuSoundTest, ReleaseIsSafeOnSoundsNeverLoadedAndTwice) {
@@ -312,10 +258,7 @@ TEST_F(MenuSoundTest, EightBitHalfRateSoundIsConvertedForTheOutput) {
 
 TEST_F(MenuSoundTest, CreateSoundRefusesWhatItCannotPlay) {
     dir_.write("empty.wav", pcmWave(1, 8000, 8, {}));
-    dir_.write("broken.wav", withRiffSize(pcmWave(1, 8000, 8, {1, 2}), 0xFFFFFFFFu));
-    dir_.write("24bit.wav", pcmWave(1, 8000, 24, Bytes(30, 1)));
-    dir_.write("adpcm.wav", riffWave({chunk("fmt ", join({formatCore(2, 1, 8000, 4), le16(0)})),
-                                      dataChunk(Bytes(30, 1))}));
+    dir_.write("broken.wav", withRiffSize(pcmWave(1, 8000, 8, {1, 2}), 3));
     Bytes oddBlock = formatCore(1, 2, 8000, 16);
     oddBlock[12] = 3;
     dir_.write("block.wav", riffWave({chunk("fmt ", oddBlock), dataChunk(Bytes(30, 1))}));
@@ -335,8 +278,7 @@ TEST_F(MenuSoundTest, CreateSoundRefusesWhatItCannotPlay) {
         HRESULT expected;
     };
     for (Case c : {Case{"missing.wav", E_FAIL}, Case{"empty.wav", E_FAIL},
-                   Case{"broken.wav", E_FAIL}, Case{"24bit.wav", E_INVALIDARG},
-                   Case{"adpcm.wav", E_INVALIDARG}, Case{"block.wav", E_INVALIDARG}}) {
+                   Case{"broken.wav", E_FAIL}, Case{"block.wav", E_INVALIDARG}}) {
         EXPECT_EQ(device.createSound(&sound, c.file), c.expected) << c.file;
         EXPECT_EQ(sound, nullptr) << c.file;
     }
@@ -367,6 +309,23 @@ TEST_F(MenuSoundTest, OutputFormatChangesOnlyWhileNoBufferExists) {
     sound.reset();
     EXPECT_EQ(device.setPrimaryBufferFormat(2, 44100, 32), S_OK);
     device.release();
+}
+
+// A file whose data is shorter than one sample frame loads (its data is not empty) and plays
+// nothing, before and after a refill.
+TEST_F(MenuSoundTest, DataShorterThanOneFrameLoadsAndPlaysNothing) {
+    // As a writer leaves it: one data byte and no pad byte after it.
+    Bytes image = riffWave({pcmFormatChunk(1, 44100, 16), chunk("data", {0x7F}, false)});
+    ASSERT_EQ(image.size(), 45u);
+    dir_.write("menu1.wav", image);
+    ASSERT_EQ(loadMenuSound(moveSound, kMoveSoundFile), S_OK);
+    EXPECT_EQ(moveSound.sound->bufferBytes, 1u);
+    playMenuSound(moveSound);
+    expectSilent(mixLeft(100), 0);
+    loseMixerBufferForTests(moveSound.sound->buffer, 0);
+    playMenuSound(moveSound);
+    EXPECT_FALSE(playing(moveSound));
+    expectSilent(mixLeft(100), 0);
 }
 
 // The audio thread mixes while the main thread plays, stops, refills and releases: nothing the

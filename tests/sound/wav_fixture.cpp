@@ -1,8 +1,11 @@
 #include "tests/sound/wav_fixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wavfixture {
@@ -49,6 +52,19 @@ Bytes formatCore(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) 
 
 Bytes pcmFormatChunk(uint16_t channels, uint32_t rate, uint16_t bits) {
     return chunk("fmt ", formatCore(1, channels, rate, bits));
+}
+
+Bytes formatChunkWithCount(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+    return chunk("fmt ", join({formatCore(tag, channels, rate, bits), le16(0)}));
+}
+
+Bytes extensibleFormatChunk(uint16_t subTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                            uint16_t validBits, uint32_t channelMask) {
+    // {subTag-0000-0010-8000-00AA00389B71}, stored with its first three fields little-endian.
+    Bytes guid = join({le32(subTag), Bytes{0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00,
+                                           0x38, 0x9B, 0x71}});
+    return chunk("fmt ", join({formatCore(0xFFFE, channels, rate, bits), le16(22), le16(validBits),
+                               le32(channelMask), guid}));
 }
 
 Bytes dataChunk(const Bytes& samples) {
@@ -107,6 +123,42 @@ std::string TempDir::write(const std::string& name, const Bytes& bytes) const {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     return file.string();
+}
+
+namespace {
+
+// How long an open of a FIFO may block before the watch lets it through.
+constexpr auto kFifoPatience = std::chrono::seconds(5);
+
+} // namespace
+
+ScopedFifo::ScopedFifo(std::filesystem::path path) : path_(std::move(path)) {
+    ::mkfifo(path_.c_str(), 0600);
+    watcher_ = std::thread([this] { watch(); });
+}
+
+ScopedFifo::~ScopedFifo() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    stop_.notify_all();
+    watcher_.join();
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+}
+
+void ScopedFifo::watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (stop_.wait_for(lock, kFifoPatience, [this] { return stopping_; })) {
+        return;
+    }
+    // A blocked reader counts as a reader, so this open succeeds and lets it return.
+    int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+        unblocked_ = true;
+        ::close(fd);
+    }
 }
 
 ScopedWorkingDirectory::ScopedWorkingDirectory(const std::filesystem::path& dir)

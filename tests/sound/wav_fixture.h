@@ -3,9 +3,13 @@
 
 #include "platform/resources.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wavfixture {
@@ -27,6 +31,12 @@ Bytes chunkClaiming(const char* id, uint32_t size, const Bytes& body);
 Bytes formatCore(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits);
 // A PCM "fmt " chunk of 16 bytes.
 Bytes pcmFormatChunk(uint16_t channels, uint32_t rate, uint16_t bits);
+// A "fmt " chunk of 18 bytes: the core and an extra count of 0 (as float and compressed formats
+// are written).
+Bytes formatChunkWithCount(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits);
+// A WAVE_FORMAT_EXTENSIBLE "fmt " chunk of 40 bytes whose sub-format GUID stands for subTag.
+Bytes extensibleFormatChunk(uint16_t subTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                            uint16_t validBits, uint32_t channelMask);
 // A "data" chunk.
 Bytes dataChunk(const Bytes& samples);
 
@@ -55,6 +65,29 @@ class TempDir {
 
   private:
     std::filesystem::path root_;
+};
+
+// A FIFO with no writer, for the length of a test. Should anything block opening it for reading,
+// a writer opens it after a few seconds, so that the test fails instead of hanging; unblocked()
+// then says so.
+class ScopedFifo {
+  public:
+    explicit ScopedFifo(std::filesystem::path path);
+    // Stops the watch and removes the FIFO.
+    ~ScopedFifo();
+    ScopedFifo(const ScopedFifo&) = delete;
+    ScopedFifo& operator=(const ScopedFifo&) = delete;
+    bool unblocked() const { return unblocked_; }
+
+  private:
+    void watch();
+
+    std::filesystem::path path_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopping_ = false;
+    std::atomic<bool> unblocked_{false};
+    std::thread watcher_;
 };
 
 // Works inside a directory for the length of a test (relative names resolve there).

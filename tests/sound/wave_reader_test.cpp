@@ -223,16 +223,12 @@ std::vector<Malformed> malformedImages() {
     Bytes zeroChannels = formatCore(1, 0, 8000, 8);
     Bytes zeroBlock = formatCore(1, 1, 8000, 8);
     zeroBlock[12] = zeroBlock[13] = 0;
-    Bytes cut = good;
-    cut.resize(good.size() - 2);
     return {
         {"empty file", {}},
         {"only the identifier", {'R', 'I', 'F', 'F'}},
         {"not RIFF", join({Bytes{'R', 'I', 'F', 'X'}, Bytes(good.begin() + 4, good.end())})},
         {"not WAVE", join({Bytes(good.begin(), good.begin() + 8), Bytes{'A', 'V', 'I', ' '},
                            Bytes(good.begin() + 12, good.end())})},
-        {"RIFF size past the file", withRiffSize(good, static_cast<uint32_t>(good.size()))},
-        {"RIFF size of 4 GiB - 1", withRiffSize(good, 0xFFFFFFFFu)},
         {"RIFF size smaller than its contents", withRiffSize(good, 4 + 24 + 4)},
         {"RIFF too small for a form type", withRiffSize(good, 3)},
         {"no fmt chunk", riffWave({data})},
@@ -247,10 +243,6 @@ std::vector<Malformed> malformedImages() {
         {"no data chunk", riffWave({fmt})},
         {"data only inside a LIST",
          riffWave({fmt, chunk("LIST", join({Bytes{'w', 'a', 'v', 'l'}, data}))})},
-        {"data size near 4 GiB", riffWave({fmt, chunkClaiming("data", 0xFFFFFFF0u, {1, 2, 3})})},
-        {"data one byte longer than the file",
-         riffWave({fmt, chunkClaiming("data", 5, {1, 2, 3, 4})})},
-        {"truncated file", cut},
         {"chunk before data claiming 4 GiB - 1",
          riffWave({fmt, chunkClaiming("junk", 0xFFFFFFFFu, {0, 0}), data})},
         {"odd chunk without its pad byte", riffWave({fmt, chunk("odd ", {1, 2, 3}, false), data})},
@@ -277,6 +269,81 @@ TEST(WaveReaderMalformed, EveryCaseFailsCleanlyWithNoData) {
                         read == E_FAIL);
         }
     }
+}
+
+// Sizes that run past what the file holds, as streaming writers, truncated copies and careless
+// tools leave them: the reader takes the samples that are there.
+struct Overrun {
+    const char* what;
+    Bytes image;
+    Bytes samples; // what the reader hands out, worked out by hand from the image
+};
+
+std::vector<Overrun> overrunImages() {
+    Bytes fmt = pcmFormatChunk(1, 8000, 8);
+    Bytes four{1, 2, 3, 4};
+    Bytes good = riffWave({fmt, dataChunk(four)});
+    // 12 bytes of outer header and form type, 24 of "fmt ", then the data header.
+    constexpr uint32_t kHeaderOnlyRiffSize = 4 + 24 + 8;
+    Bytes odd = riffWave({fmt, chunk("data", {1, 2, 3}, false)});
+    Bytes cut = good;
+    cut.resize(good.size() - 2);
+    Bytes trailing = join({good, Bytes{0xEE, 0xEE, 0xEE}});
+    Bytes streamedTail = riffWave({fmt, chunkClaiming("data", 0xFFFFFFFFu, four)});
+    return {
+        {"RIFF size 8 too large", withRiffSize(good, uint32_t(good.size())), four},
+        {"RIFF size of 4 GiB - 1", withRiffSize(good, 0xFFFFFFFFu), four},
+        {"RIFF size never filled in", withRiffSize(good, 0), four},
+        {"missing final pad byte", withRiffSize(odd, uint32_t(odd.size() - 8 + 1)), {1, 2, 3}},
+        {"data one byte longer than the file", riffWave({fmt, chunkClaiming("data", 5, four)}),
+         four},
+        {"data size near 4 GiB",
+         riffWave({fmt, chunkClaiming("data", 0xFFFFFFF0u, {1, 2, 3})}),
+         {1, 2, 3}},
+        {"truncated copy", cut, {1, 2}},
+        {"sox to a pipe",
+         withRiffSize(riffWave({fmt, chunkClaiming("data", 0x7FFFF000u, four)}), 0x7FFFF024u),
+         four},
+        {"streamed, both sizes 4 GiB - 1", withRiffSize(streamedTail, 0xFFFFFFFFu), four},
+        {"streamed, both sizes 0", withRiffSize(riffWave({fmt, chunkClaiming("data", 0, four)}), 0),
+         four},
+        {"streamed, header written first",
+         withRiffSize(riffWave({fmt, chunkClaiming("data", 0, four)}), kHeaderOnlyRiffSize), four},
+        {"data of 4 GiB - 1 stops at the end of the RIFF chunk, not at bytes after it",
+         join({riffWave({fmt, chunkClaiming("data", 0xFFFFFFFFu, four)}), Bytes{0xEE, 0xEE}}),
+         four},
+        {"bytes after a whole file are not samples", trailing, four},
+    };
+}
+
+TEST(WaveReaderOverrun, SamplesThatAreThereAreRead) {
+    for (const Overrun& c : overrunImages()) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ScopedWorkingDirectory cwd(dir.path(""));
+        ScopedResources resources({{"WAVE", "o.wav", c.image}});
+        for (bool fromFile : {false, true}) {
+            if (fromFile) {
+                dir.write("o.wav", c.image);
+            }
+            WaveReader reader;
+            ASSERT_EQ(reader.open("o.wav"), S_OK) << (fromFile ? "file" : "resource");
+            EXPECT_EQ(reader.dataSize, c.samples.size());
+            EXPECT_EQ(readRest(reader, 3), c.samples);
+            ASSERT_EQ(reader.rewind(), S_OK);
+            EXPECT_EQ(readRest(reader, 100), c.samples) << "the same after a rewind";
+        }
+    }
+}
+
+TEST(WaveReaderOverrun, AnEmptyDataChunkFollowedByOthersStaysEmpty) {
+    // The outer size counts the chunk after "data", so its size of 0 is the truth.
+    Bytes image = riffWave(
+        {pcmFormatChunk(1, 8000, 8), chunkClaiming("data", 0, {}), chunk("junk", {1, 2, 3, 4})});
+    ScopedResources resources({{"WAVE", "e.wav", image}});
+    WaveReader reader;
+    ASSERT_EQ(reader.open("e.wav"), S_OK);
+    EXPECT_EQ(reader.dataSize, 0u);
 }
 
 TEST(WaveReaderMalformed, FormatFailuresCloseTheFileAndKeepNoRecord) {
