@@ -1,5 +1,4 @@
-// The clearing pass: full rows and one-colour runs are scored and removed, and what is left
-// of each piece falls as one body until it rests.
+// The clearing pass: full rows and one-colour runs scored and removed, and what is left falling.
 #pragma once
 
 #include "game/game_record.h"

@@ -1,5 +1,4 @@
-// The menu's update step: keys move the selection, open and close levels, change the title
-// options and trigger the entries' actions.
+// The menu's update step: keys move the selection, open and close levels, change options, act.
 #pragma once
 
 #include <cstdint>

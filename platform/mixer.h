@@ -1,5 +1,4 @@
-// The one audio output of the process, shared by every sound device: buffers of PCM, each played
-// once from a position, mixed together on the audio thread.
+// The one audio output of the process: PCM buffers each played once, mixed on the audio thread.
 #pragma once
 
 #include <cstdint>

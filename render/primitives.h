@@ -1,5 +1,4 @@
-// The interface's small drawing operations: bevelled squares, marching-ants frames, the menu
-// highlight and the screen shade.
+// Small drawing operations: bevelled squares, marching-ants frames, menu highlight, screen shade.
 #pragma once
 
 #include "state/colour.h"

@@ -1,5 +1,4 @@
-// Compile-time conversion of readable UTF-8 source texts into the Windows-1251 bytes the game
-// draws.
+// Compile-time conversion of readable UTF-8 source texts into the game's Windows-1251 bytes.
 #pragma once
 
 #include <cstddef>

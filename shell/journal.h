@@ -1,5 +1,4 @@
-// Journals of play: every message the main loop takes with the clock, and the seed, recorded to a
-// file and replayed headless, so a run can be repeated exactly.
+// Journals of play: every message taken, with the clock and the seed, recorded and replayed.
 #pragma once
 
 #include "platform/messages.h"

@@ -1,5 +1,4 @@
-// SIGINT, SIGTERM and SIGHUP (the terminal closed) end the main loop through the normal shutdown,
-// which saves the tables, instead of killing the game.
+// SIGINT, SIGTERM and SIGHUP end the main loop through the normal, saving shutdown.
 #pragma once
 
 #include <csignal>

@@ -1,5 +1,4 @@
-// The bounded fuzz run the tests share: a target over every seed of its corpus, then over seeded
-// random mutations of those seeds until a time or count limit.
+// The bounded fuzz run the tests share: every seed of a corpus, then seeded random mutations.
 #pragma once
 
 #include <chrono>

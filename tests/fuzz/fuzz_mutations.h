@@ -1,5 +1,4 @@
-// Byte-level changes the fuzz tests build their mutators from; `most` bounds how many bytes change
-// or how far the input grows.
+// Byte-level changes the fuzz tests build their mutators from.
 #pragma once
 
 #include "tests/fuzz/fuzz_driver.h"

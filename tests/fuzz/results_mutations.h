@@ -1,5 +1,4 @@
-// The changes the results-file fuzz runs make to their seeds: flipped bits, overwritten bytes,
-// cuts, extensions and copied spans, sized for a 10,320-byte file.
+// The changes the results-file fuzz runs make to their 10,320-byte seeds.
 #pragma once
 
 #include "tests/fuzz/fuzz_driver.h"

@@ -1,5 +1,4 @@
-// A small player for tests and tools: reads the board from the game record and plays through key
-// messages only, the way a person at the keyboard would.
+// A small player for tests and tools that reads the board and plays through key messages only.
 #pragma once
 
 #include "game/game_record.h"

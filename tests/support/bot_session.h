@@ -1,5 +1,4 @@
-// One whole visit of the bot, as a person would make it: menu, a game of one type played until it
-// has enough points, then left to end, the name typed, the results shown, back to the menu.
+// One whole visit of the bot: menu, a game played to enough points, its end, the name, results.
 #pragma once
 
 #include "platform/messages.h"

@@ -1,5 +1,4 @@
-// A fresh working directory for a test that runs the whole program, which keeps "results.dat"
-// in the directory it is started in.
+// A fresh working directory for a test that runs the whole program (it keeps results.dat there).
 #pragma once
 
 #include <gtest/gtest.h>
