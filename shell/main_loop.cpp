@@ -149,11 +149,14 @@ int runBrikavela(const LoopHooks& hooks) {
         activeHooks = nullptr;
         return 1;
     }
+    // From here on the tables are the player's to keep, even if the display goes away.
+    saveResultsWhenTheDisplayIsLost(true);
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
     ScopedCloseSignals signals;
     runMainLoop(hooks);
     shutDown();
+    saveResultsWhenTheDisplayIsLost(false);
     activeHooks = nullptr;
     return 0;
 }
