@@ -77,10 +77,16 @@ void refuseFullScreenForTests(bool refuse);
 // read back as rows of RGB bytes, bottom row first; the frame and the window are left untouched.
 std::vector<uint8_t> scaleFrameForTests(int windowWidth, int windowHeight);
 
-// Test seam: pacing also where nothing is shown (the offscreen and dummy drivers, which otherwise
-// present as fast as they can, so tests and tools run at full speed). Takes effect at the next
-// opening.
-void paceOffscreenPresentsForTests(bool pace);
+// Whether presents are paced (see presentFrame).
+enum class PacingChoice : uint8_t {
+    Automatic, // where a window is shown; the offscreen and dummy drivers, which show nothing,
+               // present as fast as they can, so tests and tools run at full speed
+    Always,    // also where nothing is shown
+    Never,     // nowhere: what a benchmark of the present itself needs
+};
+
+// Test and benchmark seam: the pacing of windows opened from now on (Automatic to start with).
+void choosePacingForTests(PacingChoice choice);
 
 // Test seam: the pacing of the open window's presents (null when no window is open).
 const FramePacer* framePacerForTests();

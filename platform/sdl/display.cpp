@@ -102,7 +102,7 @@ Display* display = nullptr;
 bool fullScreenRefused = false;
 bool cursorShown = true;
 bool minimised = false;
-bool paceOffscreen = false;
+PacingChoice pacingChoice = PacingChoice::Automatic;
 
 bool sameName(const char* a, const char* b) {
     return a != nullptr && b != nullptr && SDL_strcasecmp(a, b) == 0;
@@ -444,7 +444,9 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     // Vertical sync paces the frames where the driver grants it and means it; elsewhere the
     // presents pace themselves. Nothing is shown on a headless driver: there is nothing to pace.
     bool vsync = SDL_GL_SetSwapInterval(1) == 0;
-    d->paced = paceOffscreen || !isHeadlessDriver(SDL_GetCurrentVideoDriver());
+    d->paced =
+        pacingChoice == PacingChoice::Always ||
+        (pacingChoice == PacingChoice::Automatic && !isHeadlessDriver(SDL_GetCurrentVideoDriver()));
     int64_t now = monotonicMicroseconds();
     startFramePacing(d->pacer, refreshRateOf(d->window.get()), vsync, now);
     d->refreshCheckedUs = now;
@@ -545,8 +547,8 @@ std::vector<uint8_t> scaleFrameForTests(int windowWidth, int windowHeight) {
     return rgb;
 }
 
-void paceOffscreenPresentsForTests(bool pace) {
-    paceOffscreen = pace;
+void choosePacingForTests(PacingChoice choice) {
+    pacingChoice = choice;
 }
 
 const FramePacer* framePacerForTests() {

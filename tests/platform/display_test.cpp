@@ -47,9 +47,9 @@ TEST(Display, AWaitNeverEndsBeforeItsDeadline) {
 
 TEST(Display, PresentsThatReturnAtOnceArePacedBySleepingNotSpinning) {
     // The offscreen driver's swap never waits; nothing is shown there, so it is paced only here.
-    paceOffscreenPresentsForTests(true);
+    choosePacingForTests(PacingChoice::Always);
     GlTestContext gl;
-    paceOffscreenPresentsForTests(false);
+    choosePacingForTests(PacingChoice::Automatic);
     ASSERT_TRUE(gl.ok());
     const FramePacer* pacer = framePacerForTests();
     ASSERT_NE(pacer, nullptr);
