@@ -35,12 +35,14 @@ const char* openFailureText(OpenFailure failure) {
 }
 
 // The tables are in memory and saving needs no display; the game then ends as after a normal
-// shutdown.
+// shutdown, or says that it could not keep them.
 int saveResultsAfterLosingTheDisplay() {
-    bool saved = saveHighScores();
-    std::fprintf(stderr, saved ? "brikavela: the results were saved\n"
-                               : "brikavela: the results could not be saved\n");
-    return 0;
+    if (saveHighScores()) {
+        std::fprintf(stderr, "brikavela: the results were saved\n");
+        return 0;
+    }
+    std::fprintf(stderr, "brikavela: the results could not be saved\n");
+    return 1;
 }
 
 } // namespace

@@ -12,8 +12,9 @@ constexpr int kDisplayBits = 16;
 // is on standard error). Stores the mode in use in fullScreen.
 bool openDisplayWindow(const char* title, int width, int height, int bits, bool fullScreenWanted);
 
-// While set, losing the display saves both tables to "results.dat" and ends the process with
-// status 0 at once, without touching the display again; unset, it ends with status 1.
+// While set, losing the display saves both tables to "results.dat" and ends the process at once
+// without touching the display again: status 0, or 1 when the tables could not be saved. Unset,
+// it ends with status 1.
 void saveResultsWhenTheDisplayIsLost(bool save);
 
 // Releases whatever of the display is held; safe when nothing is.

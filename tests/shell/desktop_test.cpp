@@ -134,6 +134,22 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// Waits until the window shows something other than black: the game has presented frames from
+// its main loop. False when it never does.
+bool waitForAPicture(XConnection& x, Window window) {
+    Clock::time_point start = Clock::now();
+    while (secondsSince(start) < kStartSeconds) {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgb = x.capture(window, width, height);
+        if (std::any_of(rgb.begin(), rgb.end(), [](uint8_t byte) { return byte != 0; })) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // True when the picture is made of 2 x 2 blocks of one colour each (every pixel of a frame shown
 // twice its size), and not all black.
 bool everyPixelDoubled(const std::vector<uint8_t>& rgb, int width, int height) {
@@ -233,9 +249,7 @@ TEST_F(Desktop, LosingTheDisplayEndsTheGameWithinTwoSecondsWithTheResultsSaved) 
             ASSERT_TRUE(x.ok());
             Window window = x.waitForWindow(kWindowTitle, kStartSeconds);
             ASSERT_NE(window, 0u) << game->standardError();
-            // A few frames in.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            ASSERT_FALSE(game->waitForExit(0).has_value()) << game->standardError();
+            ASSERT_TRUE(waitForAPicture(x, window)) << game->standardError();
             // Changing the file now would show whether it is written again from the tables.
             fs::remove(results());
             if (!serverEnds) {
@@ -255,6 +269,28 @@ TEST_F(Desktop, LosingTheDisplayEndsTheGameWithinTwoSecondsWithTheResultsSaved) 
             << game->standardError();
         EXPECT_EQ(bytesOf(results()), seed);
     }
+}
+
+TEST_F(Desktop, ADisplayLostWhenTheResultsCannotBeSavedEndsWithAFailure) {
+    // Where the results file should go there is a directory: nothing can replace it.
+    fs::create_directories(results());
+    XvfbServer server(640, 480);
+    ASSERT_TRUE(server.ok());
+    auto game = startGame(environmentOn(server));
+    {
+        XConnection x(server.name());
+        ASSERT_TRUE(x.ok());
+        Window window = x.waitForWindow(kWindowTitle, kStartSeconds);
+        ASSERT_NE(window, 0u) << game->standardError();
+        ASSERT_TRUE(waitForAPicture(x, window)) << game->standardError();
+        x.killClientOf(window);
+    }
+    std::optional<int> status = game->waitForExit(2.0);
+    ASSERT_TRUE(status.has_value()) << "still running after losing the display";
+    EXPECT_EQ(*status, 1);
+    EXPECT_TRUE(contains(game->standardError(), "the results could not be saved"))
+        << game->standardError();
+    EXPECT_TRUE(fs::is_directory(results()));
 }
 
 TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
