@@ -81,7 +81,7 @@ std::vector<uint8_t> scaleFrameForTests(int windowWidth, int windowHeight);
 enum class PacingChoice : uint8_t {
     Automatic, // where a window is shown; the offscreen and dummy drivers, which show nothing,
                // present as fast as they can, so tests and tools run at full speed
-    Always,    // also where nothing is shown
+    Always,    // everywhere, from the first frame, as where vertical sync is refused
     Never,     // nowhere: what a benchmark of the present itself needs
 };
 

@@ -1,8 +1,13 @@
 #include "platform/frame_pacing.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int64_t kMicrosecondsPerSecond = 1000000;
+// A swap that returns sooner than four fifths of a period after the one before did not wait.
+constexpr int64_t kEarlySwapNumerator = 4;
+constexpr int64_t kEarlySwapDenominator = 5;
 
 void watchSwaps(FramePacer& pacer) {
     pacer.pacing = false;
@@ -45,8 +50,12 @@ void changeFramePacingRefresh(FramePacer& pacer, int refreshHz) {
 
 int64_t frameWaitDeadline(FramePacer& pacer, int64_t nowUs) {
     if (!pacer.pacing) {
-        bool fast = pacer.lastSwapUs >= 0 && nowUs - pacer.lastSwapUs < pacer.periodUs / 2;
-        pacer.fastSwaps = fast ? pacer.fastSwaps + 1 : 0;
+        // A swap that waits for the display comes a whole period after the one before (give or
+        // take the display's jitter), whatever the frame cost; one that does not comes as soon as
+        // the frame is drawn. A frame that now and then runs long does not undo the count.
+        bool fast = pacer.lastSwapUs >= 0 && (nowUs - pacer.lastSwapUs) * kEarlySwapDenominator <
+                                                 pacer.periodUs * kEarlySwapNumerator;
+        pacer.fastSwaps = fast ? pacer.fastSwaps + 1 : std::max(0, pacer.fastSwaps - 1);
         int64_t previousSwap = pacer.lastSwapUs;
         pacer.lastSwapUs = nowUs;
         if (pacer.fastSwaps < kFastSwapsBeforePacing) {

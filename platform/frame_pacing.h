@@ -14,8 +14,8 @@ struct FramePacer {
     int64_t periodUs = 0;      // one refresh period of the display that shows the window
     bool vsyncGranted = false; // the swap accepted to wait for vertical sync
     bool pacing = false;       // frames are spaced here rather than by the swap
-    int fastSwaps = 0;       // while watching: swaps in a row that came back in under half a period
-    int64_t lastSwapUs = -1; // while watching: when the previous swap returned (-1: none yet)
+    int fastSwaps = 0;        // while watching: swaps that came back early, less those that did not
+    int64_t lastSwapUs = -1;  // while watching: when the previous swap returned (-1: none yet)
     int64_t frameStartUs = 0; // while pacing: when the frame now ending was let go
 };
 

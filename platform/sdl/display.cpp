@@ -448,7 +448,8 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
         pacingChoice == PacingChoice::Always ||
         (pacingChoice == PacingChoice::Automatic && !isHeadlessDriver(SDL_GetCurrentVideoDriver()));
     int64_t now = monotonicMicroseconds();
-    startFramePacing(d->pacer, refreshRateOf(d->window.get()), vsync, now);
+    startFramePacing(d->pacer, refreshRateOf(d->window.get()),
+                     vsync && pacingChoice != PacingChoice::Always, now);
     d->refreshCheckedUs = now;
 
     setWindowIcon(d->window.get());

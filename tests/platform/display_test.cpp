@@ -46,7 +46,8 @@ TEST(Display, AWaitNeverEndsBeforeItsDeadline) {
 }
 
 TEST(Display, PresentsThatReturnAtOnceArePacedBySleepingNotSpinning) {
-    // The offscreen driver's swap never waits; nothing is shown there, so it is paced only here.
+    // The offscreen driver's swap never waits; nothing is shown there, so it is paced only when
+    // told to.
     choosePacingForTests(PacingChoice::Always);
     GlTestContext gl;
     choosePacingForTests(PacingChoice::Automatic);
@@ -65,9 +66,8 @@ TEST(Display, PresentsThatReturnAtOnceArePacedBySleepingNotSpinning) {
     double cpuSeconds = processCpuSeconds() - cpuStart;
 
     EXPECT_TRUE(pacer->pacing);
-    // Whatever ran free while the swaps were watched, the rest came a period apart at least.
-    int pacedFrames = kFrames - kFastSwapsBeforePacing - 1;
-    EXPECT_GE(wallSeconds, pacedFrames * pacer->periodUs / 1e6);
+    // A period apart at least, less a little for the clock readings.
+    EXPECT_GE(wallSeconds, (kFrames - 1) * pacer->periodUs * 0.99 / 1e6);
     // A spinning wait would burn the whole of it.
     EXPECT_LT(cpuSeconds, wallSeconds / 2);
 }

@@ -122,6 +122,19 @@ TEST(FramePacing, AFewFastSwapsAmongWaitingOnesDoNotStartPacing) {
     EXPECT_FALSE(pacer.pacing);
 }
 
+TEST(FramePacing, SwapsThatDoNotWaitArePacedEvenAmongFramesThatRunLong) {
+    // Frames that take two thirds of a period, and every fifth one longer than a period: a swap
+    // that waited would have come a period apart every time.
+    SimulatedDisplay display;
+    FramePacer pacer;
+    startFramePacing(pacer, 60, true, display.nowUs);
+    for (int frame = 0; frame < 60 && !pacer.pacing; ++frame) {
+        display.workUs = frame % 5 == 4 ? 20000 : 11000;
+        display.frame(pacer);
+    }
+    EXPECT_TRUE(pacer.pacing);
+}
+
 TEST(FramePacing, FramesSlowerThanAPeriodNeverWait) {
     SimulatedDisplay display;
     display.workUs = 25000;

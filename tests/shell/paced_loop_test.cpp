@@ -39,8 +39,8 @@ class PacedLoop : public WholeProgramTest {
 
 TEST_F(PacedLoop, TheIdleMenuSleepsBetweenFramesAndSeesAKeyAtTheNextFrame) {
     constexpr int kFrames = 40;
-    // Timing starts once the swaps have been watched and pacing has taken over.
-    constexpr int kTimedFrom = 12;
+    // Timing starts after the frames of start-up.
+    constexpr int kTimedFrom = 5;
     constexpr int kKeyFrame = 30;
     int idleUpdates = 0;
     bool keyPosted = false;
