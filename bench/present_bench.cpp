@@ -5,6 +5,7 @@
 //
 // Usage: xvfb-run -s "-screen 0 1920x1080x24" brik_bench_present [FRAMES]
 #include "platform/display.h"
+#include "platform/events.h"
 
 #include <GL/gl.h>
 #include <time.h>
@@ -24,8 +25,16 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
+// Takes the window's events as the game's loop does, up to the next frame.
+void takeEvents() {
+    Message message;
+    while (pollMessage(message) && message.kind != MessageKind::Paint) {
+    }
+}
+
 // A frame that changes every time, as the menu's does.
 void drawFrame(int i) {
+    takeEvents();
     glClearColor((i & 1) != 0 ? 0.5f : 0.1f, 0.3f, 0.4f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 }
