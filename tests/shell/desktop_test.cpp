@@ -30,6 +30,7 @@ constexpr const char* kWindowTitle = "Brikavela v1.0";
 // then never will.
 constexpr double kStartSeconds = 15;
 
+constexpr const char* kNoXvfb = "Xvfb did not start (scripts/install-deps --test installs it)";
 // How long a test holds a key down: several frames even of a slow sanitizer build.
 constexpr int kKeyHoldMs = 300;
 
@@ -217,7 +218,7 @@ TEST_F(Desktop, ANamedDriverThatCannotStartGivesItsReasonAndNoFullScreenQuestion
 
 TEST_F(Desktop, AnXServerWithoutOpenGlShowsTheWindowErrorWithSdlsReason) {
     XvfbServer server(640, 480, {"-extension", "GLX"});
-    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
     XConnection x(server.name());
     ASSERT_TRUE(x.ok());
     auto game = startGame(environmentOn(server));
@@ -242,7 +243,7 @@ TEST_F(Desktop, LosingTheDisplayEndsTheGameWithinTwoSecondsWithTheResultsSaved) 
         SCOPED_TRACE(serverEnds ? "the X server ends" : "the window's connection is killed");
         std::vector<uint8_t> seed = seedResultsFile();
         XvfbServer server(640, 480);
-        ASSERT_TRUE(server.ok());
+        ASSERT_TRUE(server.ok()) << kNoXvfb;
         auto game = startGame(environmentOn(server));
         {
             XConnection x(server.name());
@@ -275,7 +276,7 @@ TEST_F(Desktop, ADisplayLostWhenTheResultsCannotBeSavedEndsWithAFailure) {
     // Where the results file should go there is a directory: nothing can replace it.
     fs::create_directories(results());
     XvfbServer server(640, 480);
-    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
     auto game = startGame(environmentOn(server));
     {
         XConnection x(server.name());
@@ -295,7 +296,7 @@ TEST_F(Desktop, ADisplayLostWhenTheResultsCannotBeSavedEndsWithAFailure) {
 
 TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     XvfbServer server(1600, 1200);
-    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
     XConnection x(server.name());
     ASSERT_TRUE(x.ok());
     auto game = startGame(environmentOn(server));
