@@ -4,8 +4,11 @@
 #include "platform/message_box.h"
 #include "render/frame.h"
 #include "resources/texts.h"
+#include "scores/high_scores.h"
 #include "state/app_state.h"
 #include "title/title_texture.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -31,11 +34,34 @@ const char* openFailureText(OpenFailure failure) {
     return texts::kInitializationFailed;
 }
 
+// The tables are in memory and saving needs no display; the game then ends as after a normal
+// shutdown, or says that it could not keep them.
+int saveResultsAfterLosingTheDisplay() {
+    if (saveHighScores()) {
+        std::fprintf(stderr, "brikavela: the results were saved\n");
+        return 0;
+    }
+    std::fprintf(stderr, "brikavela: the results could not be saved\n");
+    return 1;
+}
+
 } // namespace
 
 bool openDisplayWindow(const char* title, int width, int height, int /*bits*/,
                        bool fullScreenWanted) {
     fullScreen = fullScreenWanted ? 1 : 0;
+    // Without video there is no mode to refuse: never ask the full-screen question then. With no
+    // graphical session at all there is no one to show a box to either; the reason is on
+    // standard error already.
+    switch (startVideo()) {
+    case VideoStart::Ok:
+        break;
+    case VideoStart::NoGraphicalSession:
+        return false;
+    case VideoStart::Failed:
+        showOpenError(texts::kWindowCreationError);
+        return false;
+    }
     if (fullScreen != 0 && !fullScreenAvailable()) {
         BoxAnswer answer =
             showMessageBox(texts::kFullScreenQuestion, texts::kFullScreenQuestionCaption,
@@ -59,6 +85,10 @@ bool openDisplayWindow(const char* title, int width, int height, int /*bits*/,
         return false;
     }
     return true;
+}
+
+void saveResultsWhenTheDisplayIsLost(bool save) {
+    setDisplayLostHandler(save ? saveResultsAfterLosingTheDisplay : nullptr);
 }
 
 void closeDisplayWindow() {

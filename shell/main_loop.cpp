@@ -157,6 +157,8 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
         activeHooks = nullptr;
         return 1;
     }
+    // From here on the tables are the player's to keep, even if the display goes away.
+    saveResultsWhenTheDisplayIsLost(true);
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
     ScopedCloseSignals signals;
@@ -167,6 +169,7 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
     }
     shutDown();
     setResultRecordedHook(nullptr);
+    saveResultsWhenTheDisplayIsLost(false);
     activeHooks = nullptr;
     return 0;
 }

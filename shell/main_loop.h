@@ -40,7 +40,9 @@ struct LoopHooks {
 enum class DisplayStart { FullScreen, Windowed };
 
 // The whole program: start-up, the main loop and shutdown. Returns the exit status: 0 after a
-// normal end, 1 when the window could not be opened at start-up (nothing is written then).
+// normal end, 1 when the window could not be opened at start-up (nothing is written then). A
+// display lost after start-up ends the process from inside once the tables are saved (status 0,
+// or 1 when they could not be).
 int runBrikavela(const LoopHooks& hooks = {}, DisplayStart start = DisplayStart::FullScreen);
 
 // One update step: takes frameClock and runs the update of the current screen.

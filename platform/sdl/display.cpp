@@ -1,6 +1,8 @@
 // The display window over SDL2 and OpenGL: a fixed-size off-screen frame scaled to the drawable.
 #include "platform/display.h"
 
+#include "platform/frame_scaling.h"
+#include "platform/precise_wait.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_check.h"
 #include "platform/sdl/video.h"
@@ -9,7 +11,10 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -62,51 +67,242 @@ struct FrameBufferCalls {
     }
 };
 
-// Everything one opening holds; destroyed whole by closeWindow.
-struct Display {
-    WindowPtr window;
-    ContextPtr context;
-    FrameBufferCalls gl;
+// Drivers that show nothing: a game started on one would run where no one can see it.
+constexpr const char* kHeadlessDrivers[] = {"offscreen", "dummy", "evdev"};
+// The smallest window the player can shrink the frame to.
+constexpr int kMinimumWindowWidth = 320;
+constexpr int kMinimumWindowHeight = 240;
+// How often the refresh rate of the window's display is looked at again.
+constexpr int64_t kRefreshCheckIntervalUs = 1000000;
+
+// A renderbuffer bound to a frame buffer object: the frame itself, or its whole-multiple copy.
+struct ColourTarget {
     GLuint frameBuffer = 0;
     GLuint colourBuffer = 0;
     int width = 0;
     int height = 0;
 };
 
-std::unique_ptr<Display> display;
+// Everything one opening holds; destroyed whole by closeWindow.
+struct Display {
+    WindowPtr window;
+    ContextPtr context;
+    FrameBufferCalls gl;
+    ColourTarget frame;     // all drawing goes here
+    ColourTarget enlarged;  // the frame with each pixel repeated wholeFactor times each way
+    int enlargedFactor = 0; // the factor `enlarged` holds storage for (0: none yet)
+    bool paced = false;     // pacing applies to this window's presents
+    FramePacer pacer;
+    int64_t refreshCheckedUs = 0;
+};
+
+// A plain pointer, so nothing calls SDL or OpenGL from a destructor as the process ends (when the
+// window system may already be gone); closeWindow releases it.
+Display* display = nullptr;
 bool fullScreenRefused = false;
 bool cursorShown = true;
 bool minimised = false;
+PacingChoice pacingChoice = PacingChoice::Automatic;
 
-bool createFrame(Display& d) {
+bool sameName(const char* a, const char* b) {
+    return a != nullptr && b != nullptr && SDL_strcasecmp(a, b) == 0;
+}
+
+bool isHeadlessDriver(const char* name) {
+    return std::any_of(std::begin(kHeadlessDrivers), std::end(kHeadlessDrivers),
+                       [name](const char* headless) { return sameName(name, headless); });
+}
+
+const char* environmentValue(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value != nullptr && *value != 0 ? value : nullptr;
+}
+
+// Wayland's client library looks for the compositor's socket in XDG_RUNTIME_DIR unless
+// WAYLAND_DISPLAY is a full path; without either it can only fail, noisily.
+bool waylandReachable() {
+    const char* socket = environmentValue("WAYLAND_DISPLAY");
+    return environmentValue("XDG_RUNTIME_DIR") != nullptr ||
+           (socket != nullptr && socket[0] == '/');
+}
+
+// SDL's drivers in its own order of preference, less those that show nothing.
+std::string windowingDrivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || isHeadlessDriver(name) ||
+            (sameName(name, "wayland") && !waylandReachable())) {
+            continue;
+        }
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += name;
+    }
+    return list;
+}
+
+// One line saying what is missing and what the game needs.
+void reportNoGraphicalSession(const char* reason) {
+    const char* x = environmentValue("DISPLAY");
+    const char* wayland = environmentValue("WAYLAND_DISPLAY");
+    std::string missing;
+    if (x == nullptr && wayland == nullptr) {
+        missing = "DISPLAY and WAYLAND_DISPLAY are not set";
+    } else {
+        if (x != nullptr) {
+            missing = std::string("the X display \"") + x + "\" cannot be opened";
+        }
+        if (wayland != nullptr) {
+            missing += missing.empty() ? "" : ", ";
+            missing += std::string("the Wayland display \"") + wayland + "\" cannot be reached";
+        }
+    }
+    std::fprintf(stderr,
+                 "brikavela: cannot start without a graphical session: %s (SDL: %s); run the game "
+                 "on an X11 or Wayland desktop\n",
+                 missing.c_str(), reason);
+}
+
+// The refresh rate of the display that shows the window; 0 when it is not known.
+int refreshRateOf(SDL_Window* window) {
+    int index = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode mode;
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
+}
+
+bool createTarget(const FrameBufferCalls& gl, ColourTarget& target, int width, int height) {
+    target.width = width;
+    target.height = height;
+    gl.genRenderbuffers(1, &target.colourBuffer);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, target.colourBuffer);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.genFramebuffers(1, &target.frameBuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, target.frameBuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                               target.colourBuffer);
+    return gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void releaseTarget(const FrameBufferCalls& gl, ColourTarget& target) {
+    if (target.frameBuffer != 0) {
+        gl.deleteFramebuffers(1, &target.frameBuffer);
+        target.frameBuffer = 0;
+    }
+    if (target.colourBuffer != 0) {
+        gl.deleteRenderbuffers(1, &target.colourBuffer);
+        target.colourBuffer = 0;
+    }
+}
+
+bool createFrame(Display& d, int width, int height) {
     if (!d.gl.load()) {
         return false;
     }
-    d.gl.genRenderbuffers(1, &d.colourBuffer);
-    d.gl.bindRenderbuffer(GL_RENDERBUFFER, d.colourBuffer);
-    d.gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, d.width, d.height);
-    d.gl.genFramebuffers(1, &d.frameBuffer);
-    d.gl.bindFramebuffer(GL_FRAMEBUFFER, d.frameBuffer);
-    d.gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                 d.colourBuffer);
-    if (d.gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!createTarget(d.gl, d.frame, width, height)) {
         return false;
     }
-    glViewport(0, 0, d.width, d.height);
+    glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
 }
 
 void releaseFrame(Display& d) {
-    if (d.frameBuffer != 0) {
+    if (d.frame.frameBuffer != 0 || d.enlarged.frameBuffer != 0) {
         d.gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        d.gl.deleteFramebuffers(1, &d.frameBuffer);
-        d.frameBuffer = 0;
     }
-    if (d.colourBuffer != 0) {
-        d.gl.deleteRenderbuffers(1, &d.colourBuffer);
-        d.colourBuffer = 0;
+    releaseTarget(d.gl, d.frame);
+    releaseTarget(d.gl, d.enlarged);
+    d.enlargedFactor = 0;
+}
+
+// The whole-multiple copy of the frame; storage is made again only when the factor changes (the
+// window was resized), never per frame. False when it cannot be had.
+bool enlargedFrame(Display& d, int factor) {
+    if (d.enlargedFactor == factor) {
+        return d.enlarged.frameBuffer != 0;
+    }
+    releaseTarget(d.gl, d.enlarged);
+    d.enlargedFactor = factor;
+    if (!createTarget(d.gl, d.enlarged, d.frame.width * factor, d.frame.height * factor)) {
+        releaseTarget(d.gl, d.enlarged);
+        return false;
+    }
+    return true;
+}
+
+// Clears the target around the placed frame to black. Only the bars: a software renderer would
+// spend a whole pass on clearing pixels that the blit overwrites anyway.
+void clearBars(const FramePlacement& p, int targetWidth, int targetHeight) {
+    int right = p.left + p.width;
+    int top = p.bottom + p.height;
+    const int bars[4][4] = {
+        {0, 0, p.left, targetHeight},                  // left of the frame
+        {right, 0, targetWidth - right, targetHeight}, // right of it
+        {p.left, 0, p.width, p.bottom},                // below it
+        {p.left, top, p.width, targetHeight - top},    // above it
+    };
+    glClearColor(0, 0, 0, 0);
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& bar : bars) {
+        if (bar[2] > 0 && bar[3] > 0) {
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Draws the frame onto the target frame buffer of the given size: black bars, whole multiples by
+// repeated pixels, linear filtering for the rest. Leaves the target bound for drawing.
+void scaleFrameOnto(Display& d, GLuint target, int targetWidth, int targetHeight) {
+    // Blits obey the scissor test too; whatever the frame's drawing left of it comes back after.
+    glPushAttrib(GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    const ColourTarget& f = d.frame;
+    FramePlacement p = placeFrame(f.width, f.height, targetWidth, targetHeight);
+    const ColourTarget* source = &f;
+    if (p.filterRest && p.wholeFactor > 1 && enlargedFrame(d, p.wholeFactor)) {
+        d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, f.frameBuffer);
+        d.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, d.enlarged.frameBuffer);
+        d.gl.blitFramebuffer(0, 0, f.width, f.height, 0, 0, d.enlarged.width, d.enlarged.height,
+                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = &d.enlarged;
+    }
+    d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, source->frameBuffer);
+    d.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glViewport(0, 0, targetWidth, targetHeight);
+    clearBars(p, targetWidth, targetHeight);
+    d.gl.blitFramebuffer(0, 0, source->width, source->height, p.left, p.bottom, p.left + p.width,
+                         p.bottom + p.height, GL_COLOR_BUFFER_BIT,
+                         p.filterRest ? GL_LINEAR : GL_NEAREST);
+    glPopAttrib();
+}
+
+// Drawing goes to the frame again, at the frame's size.
+void bindFrameForDrawing(Display& d) {
+    d.gl.bindFramebuffer(GL_FRAMEBUFFER, d.frame.frameBuffer);
+    glViewport(0, 0, d.frame.width, d.frame.height);
+}
+
+// Where the swap does not wait for the display, waits out the rest of its refresh period.
+void paceAfterSwap(Display& d) {
+    if (!d.paced) {
+        return;
+    }
+    int64_t now = monotonicMicroseconds();
+    if (now - d.refreshCheckedUs >= kRefreshCheckIntervalUs) {
+        d.refreshCheckedUs = now;
+        changeFramePacingRefresh(d.pacer, refreshRateOf(d.window.get()));
+    }
+    int64_t deadline = frameWaitDeadline(d.pacer, now);
+    if (deadline > now) {
+        waitUntilMicroseconds(deadline);
     }
 }
 
@@ -133,23 +329,46 @@ void setWindowIcon(SDL_Window* window) {
 } // namespace
 
 SDL_Window* currentSdlWindow() {
-    return display ? display->window.get() : nullptr;
+    return display != nullptr ? display->window.get() : nullptr;
 }
 
-bool startSdlVideo() {
+VideoStart startVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        return true;
+        return VideoStart::Ok;
     }
     // The game keeps the screen saver off while it runs.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     // Minimising a full-screen window on focus loss would pause games behind Alt+Tab.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (!sdlOk(SDL_InitSubSystem(SDL_INIT_VIDEO), "SDL_InitSubSystem(video)")) {
-        return false;
+    const char* named = environmentValue("SDL_VIDEODRIVER");
+    if (named == nullptr) {
+        std::string drivers = windowingDrivers();
+        if (drivers.empty()) {
+            reportNoGraphicalSession("no driver for a desktop display");
+            return VideoStart::NoGraphicalSession;
+        }
+        // SDL tries the drivers of the list in turn.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (named != nullptr) {
+            std::fprintf(stderr, "brikavela: the video driver \"%s\" could not start: %s\n", named,
+                         SDL_GetError());
+            return VideoStart::Failed;
+        }
+        reportNoGraphicalSession(SDL_GetError());
+        return VideoStart::NoGraphicalSession;
+    }
+    if (sameName(SDL_GetCurrentVideoDriver(), "x11")) {
+        watchForLostXDisplay();
     }
     // Held for the whole run: the F1 toggle then reopens without reloading the OpenGL driver.
     sdlOk(SDL_GL_LoadLibrary(nullptr), "SDL_GL_LoadLibrary");
-    return true;
+    return VideoStart::Ok;
+}
+
+bool startSdlVideo() {
+    return startVideo() == VideoStart::Ok;
 }
 
 void setWindowMinimised(bool value) {
@@ -173,8 +392,6 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
         return OpenFailure::WindowNotCreated;
     }
     auto d = std::make_unique<Display>();
-    d->width = width;
-    d->height = height;
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -200,13 +417,18 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
             windowWidth = desktop.w;
             windowHeight = desktop.h;
         }
+    } else {
+        // Opens at the frame's size; the player may make it larger (the frame scales with it).
+        flags |= SDL_WINDOW_RESIZABLE;
     }
     d->window.reset(sdlCheck(SDL_CreateWindow(title, x, y, windowWidth, windowHeight, flags),
                              "SDL_CreateWindow"));
     if (!d->window) {
         return OpenFailure::WindowNotCreated;
     }
-    SDL_SetWindowResizable(d->window.get(), SDL_FALSE);
+    if (!fullScreen) {
+        SDL_SetWindowMinimumSize(d->window.get(), kMinimumWindowWidth, kMinimumWindowHeight);
+    }
 
     d->context.reset(sdlCheck(SDL_GL_CreateContext(d->window.get()), "SDL_GL_CreateContext"));
     if (!d->context) {
@@ -215,34 +437,42 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     if (!sdlOk(SDL_GL_MakeCurrent(d->window.get(), d->context.get()), "SDL_GL_MakeCurrent")) {
         return OpenFailure::CantActivate;
     }
-    // Vertical sync paces the frames; where it is refused, frames run free.
-    if (SDL_GL_SetSwapInterval(1) != 0) {
-        SDL_GL_SetSwapInterval(0);
-    }
-    if (!createFrame(*d)) {
+    if (!createFrame(*d, width, height)) {
         releaseFrame(*d);
         return OpenFailure::NoFrameBuffer;
     }
+    // Vertical sync paces the frames where the driver grants it and means it; elsewhere the
+    // presents pace themselves. Nothing is shown on a headless driver: there is nothing to pace.
+    bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+    d->paced =
+        pacingChoice == PacingChoice::Always ||
+        (pacingChoice == PacingChoice::Automatic && !isHeadlessDriver(SDL_GetCurrentVideoDriver()));
+    int64_t now = monotonicMicroseconds();
+    startFramePacing(d->pacer, refreshRateOf(d->window.get()),
+                     vsync && pacingChoice != PacingChoice::Always, now);
+    d->refreshCheckedUs = now;
+
     setWindowIcon(d->window.get());
     SDL_ShowWindow(d->window.get());
     SDL_RaiseWindow(d->window.get());
     minimised = false;
     // A new window is shown, raised and given the focus: it starts active.
     queueWindowMessage({MessageKind::Activate, 0, false});
-    display = std::move(d);
+    display = d.release();
     setCursorVisible(!fullScreen);
     return OpenFailure::Ok;
 }
 
 void closeWindow() {
-    if (!display) {
+    if (display == nullptr) {
         return;
     }
     if (display->context) {
         releaseFrame(*display);
         SDL_GL_MakeCurrent(display->window.get(), nullptr);
     }
-    display.reset();
+    delete display;
+    display = nullptr;
     setCursorVisible(true);
 }
 
@@ -251,38 +481,17 @@ bool windowIsOpen() {
 }
 
 void presentFrame() {
-    if (!display) {
+    if (display == nullptr) {
         return;
     }
     Display& d = *display;
     int drawableWidth = 0;
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(d.window.get(), &drawableWidth, &drawableHeight);
-    // Largest rectangle of the frame's aspect that fits; the rest stays black.
-    int outWidth = drawableWidth;
-    int outHeight = drawableWidth * d.height / d.width;
-    if (outHeight > drawableHeight) {
-        outHeight = drawableHeight;
-        outWidth = drawableHeight * d.width / d.height;
-    }
-    int left = (drawableWidth - outWidth) / 2;
-    int bottom = (drawableHeight - outHeight) / 2;
-
-    d.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, d.frameBuffer);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    glClearColor(0, 0, 0, 0);
-    // Only bars need clearing: a software renderer spends a whole pass on a clear that the blit
-    // would overwrite anyway.
-    if (outWidth != drawableWidth || outHeight != drawableHeight) {
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    GLenum filter = (outWidth == d.width && outHeight == d.height) ? GL_NEAREST : GL_LINEAR;
-    d.gl.blitFramebuffer(0, 0, d.width, d.height, left, bottom, left + outWidth, bottom + outHeight,
-                         GL_COLOR_BUFFER_BIT, filter);
+    scaleFrameOnto(d, 0, drawableWidth, drawableHeight);
     SDL_GL_SwapWindow(d.window.get());
-    d.gl.bindFramebuffer(GL_FRAMEBUFFER, d.frameBuffer);
-    glViewport(0, 0, d.width, d.height);
+    bindFrameForDrawing(d);
+    paceAfterSwap(d);
 }
 
 void setCursorVisible(bool visible) {
@@ -299,11 +508,11 @@ bool cursorVisible() {
 std::vector<uint8_t> readFrame(int& width, int& height) {
     width = 0;
     height = 0;
-    if (!display) {
+    if (display == nullptr) {
         return {};
     }
-    width = display->width;
-    height = display->height;
+    width = display->frame.width;
+    height = display->frame.height;
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
@@ -312,4 +521,37 @@ std::vector<uint8_t> readFrame(int& width, int& height) {
 
 void refuseFullScreenForTests(bool refuse) {
     fullScreenRefused = refuse;
+}
+
+std::vector<uint8_t> scaleFrameForTests(int windowWidth, int windowHeight) {
+    if (display == nullptr || windowWidth <= 0 || windowHeight <= 0) {
+        return {};
+    }
+    Display& d = *display;
+    ColourTarget window;
+    std::vector<uint8_t> rgb;
+    if (createTarget(d.gl, window, windowWidth, windowHeight)) {
+        // White to start with: black bars must come from the scaling.
+        GLfloat clearColour[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+        scaleFrameOnto(d, window.frameBuffer, windowWidth, windowHeight);
+        rgb.resize(static_cast<size_t>(windowWidth) * windowHeight * 3);
+        d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, window.frameBuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, windowWidth, windowHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    }
+    releaseTarget(d.gl, window);
+    bindFrameForDrawing(d);
+    return rgb;
+}
+
+void choosePacingForTests(PacingChoice choice) {
+    pacingChoice = choice;
+}
+
+const FramePacer* framePacerForTests() {
+    return display != nullptr ? &display->pacer : nullptr;
 }

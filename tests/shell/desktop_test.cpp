@@ -1,0 +1,337 @@
+// The built game where it meets real desktops: no graphical session, a video driver that cannot
+// start, an X server without OpenGL, a display lost while playing, and a window the player
+// resizes. Each case runs the real binary on a private Xvfb (or none) with an environment of
+// its own.
+#include "scores/high_scores.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/xvfb_server.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kWindowTitle = "Brikavela v1.0";
+// Long enough for a sanitizer build on a loaded machine to start; a game that does not end by
+// then never will.
+constexpr double kStartSeconds = 15;
+
+constexpr const char* kNoXvfb = "Xvfb did not start (scripts/install-deps --test installs it)";
+// How long a test holds a key down: several frames even of a slow sanitizer build.
+constexpr int kKeyHoldMs = 300;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::vector<uint8_t> bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class Desktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scratch_ = std::make_unique<ScratchDirectory>("brik_desktop");
+        root_ = fs::current_path();
+        fs::create_directories(work());
+        fs::create_directories(runtime());
+        // A session's runtime directory belongs to its user alone.
+        ::chmod(runtime().c_str(), 0700);
+    }
+    void TearDown() override { scratch_.reset(); }
+
+    fs::path work() const { return root_ / "work"; }
+    fs::path runtime() const { return root_ / "runtime"; }
+    fs::path results() const { return work() / "results.dat"; }
+
+    // What a session outside any desktop has: no display variables at all. Sanitizer settings
+    // pass through, so a sanitizer build of the game reports as the tests do.
+    std::vector<std::string> bareEnvironment() const {
+        std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + root_.string(),
+                                                "SDL_AUDIODRIVER=dummy",
+                                                // Mesa's software renderer on a shared machine.
+                                                "LP_NUM_THREADS=2"};
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (auto variable = inheritedVariable(name)) {
+                environment.push_back(*variable);
+            }
+        }
+        return environment;
+    }
+
+    std::vector<std::string> environmentOn(const XvfbServer& server) const {
+        std::vector<std::string> environment = bareEnvironment();
+        environment.push_back("DISPLAY=" + server.name());
+        return environment;
+    }
+
+    std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment) {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{BRIK_GAME}, environment,
+                                              work().string(), (root_ / "stderr.txt").string());
+    }
+
+    // Presses a key the way a keyboard does (XTEST) on the focused window, holding it down for a
+    // moment as a finger does: a press released before the next frame is lost by design.
+    void pressKey(const XvfbServer& server, const char* key) {
+        for (const char* action : {"keydown", "keyup"}) {
+            std::vector<std::string> environment = {"PATH=/usr/bin:/bin",
+                                                    "DISPLAY=" + server.name()};
+            ChildProcess tool({BRIK_XDOTOOL, action, key}, environment, root_.string(),
+                              (root_ / "xdotool.txt").string());
+            EXPECT_EQ(tool.waitForExit(kStartSeconds), 0) << tool.standardError();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kKeyHoldMs));
+        }
+    }
+
+    // A results file unlike the default one, so a save of the tables in memory can be told from
+    // a fresh default.
+    std::vector<uint8_t> seedResultsFile() {
+        resetHighScores();
+        std::strcpy(classicHighScores[0].name, "Lost Display");
+        classicHighScores[0].score = 4321;
+        std::strcpy(colourHighScores[3].name, "Still Here");
+        EXPECT_TRUE(saveHighScores(results().c_str()));
+        return bytesOf(results());
+    }
+
+  private:
+    std::unique_ptr<ScratchDirectory> scratch_;
+    fs::path root_;
+};
+
+// Every line of a text.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Waits until the window shows something other than black: the game has presented frames from
+// its main loop. False when it never does.
+bool waitForAPicture(XConnection& x, Window window) {
+    Clock::time_point start = Clock::now();
+    while (secondsSince(start) < kStartSeconds) {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgb = x.capture(window, width, height);
+        if (std::any_of(rgb.begin(), rgb.end(), [](uint8_t byte) { return byte != 0; })) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// True when the picture is made of 2 x 2 blocks of one colour each (every pixel of a frame shown
+// twice its size), and not all black.
+bool everyPixelDoubled(const std::vector<uint8_t>& rgb, int width, int height) {
+    bool lit = false;
+    for (int y = 0; y + 1 < height; y += 2) {
+        for (int x = 0; x + 1 < width; x += 2) {
+            const uint8_t* corner = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                const uint8_t* other = &rgb[(static_cast<size_t>(y + dy) * width + x + dx) * 3];
+                if (!std::equal(corner, corner + 3, other)) {
+                    return false;
+                }
+            }
+            lit = lit || (corner[0] | corner[1] | corner[2]) != 0;
+        }
+    }
+    return lit;
+}
+
+} // namespace
+
+TEST_F(Desktop, WithoutAGraphicalSessionTheGameSaysSoInOneLineAndEndsAtOnce) {
+    // An SSH shell or a service has no display; some have a runtime directory, some none.
+    for (bool runtimeDirectory : {false, true}) {
+        SCOPED_TRACE(runtimeDirectory ? "with a runtime directory" : "without a runtime directory");
+        std::vector<std::string> environment = bareEnvironment();
+        if (runtimeDirectory) {
+            environment.push_back("XDG_RUNTIME_DIR=" + runtime().string());
+        }
+        Clock::time_point start = Clock::now();
+        auto game = startGame(environment);
+        std::optional<int> status = game->waitForExit(kStartSeconds);
+        double seconds = secondsSince(start);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(*status, 1);
+        EXPECT_LT(seconds, 1.0);
+
+        // One line, naming what is missing; no box was asked for (boxes are echoed there too).
+        std::string errors = game->standardError();
+        std::vector<std::string> lines = linesOf(errors);
+        ASSERT_EQ(lines.size(), 1u) << errors;
+        EXPECT_TRUE(contains(lines[0], "graphical session")) << errors;
+        EXPECT_TRUE(contains(lines[0], "DISPLAY and WAYLAND_DISPLAY are not set")) << errors;
+        // Wayland is still tried wherever a compositor could be listening.
+        EXPECT_EQ(contains(lines[0], "wayland"), runtimeDirectory) << errors;
+        EXPECT_FALSE(fs::exists(results()));
+    }
+}
+
+TEST_F(Desktop, ANamedDriverThatCannotStartGivesItsReasonAndNoFullScreenQuestion) {
+    std::vector<std::string> environment = bareEnvironment();
+    environment.push_back("SDL_VIDEODRIVER=wayland");
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime().string());
+    auto game = startGame(environment);
+    std::optional<int> status = game->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 1);
+    std::string errors = game->standardError();
+    EXPECT_TRUE(contains(errors, "the video driver \"wayland\" could not start: ")) << errors;
+    EXPECT_TRUE(contains(errors, "Window Creation Error.")) << errors;
+    EXPECT_FALSE(contains(errors, "Fullscreen")) << errors;
+    EXPECT_FALSE(contains(errors, "Program Will Now Close.")) << errors;
+    EXPECT_FALSE(fs::exists(results()));
+}
+
+TEST_F(Desktop, AnXServerWithoutOpenGlShowsTheWindowErrorWithSdlsReason) {
+    XvfbServer server(640, 480, {"-extension", "GLX"});
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    auto game = startGame(environmentOn(server));
+
+    // The box is on the screen, and the reason is on standard error beside its text.
+    Window box = x.waitForWindow("ERROR", kStartSeconds);
+    ASSERT_NE(box, 0u) << game->standardError();
+    std::string errors = game->standardError();
+    EXPECT_TRUE(contains(errors, "SDL_CreateWindow failed: GLX")) << errors;
+    EXPECT_TRUE(contains(errors, "Window Creation Error.")) << errors;
+    EXPECT_FALSE(contains(errors, "Fullscreen")) << errors;
+
+    x.askToClose(box);
+    std::optional<int> status = game->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 1);
+    EXPECT_FALSE(fs::exists(results()));
+}
+
+TEST_F(Desktop, LosingTheDisplayEndsTheGameWithinTwoSecondsWithTheResultsSaved) {
+    for (bool serverEnds : {false, true}) {
+        SCOPED_TRACE(serverEnds ? "the X server ends" : "the window's connection is killed");
+        std::vector<uint8_t> seed = seedResultsFile();
+        XvfbServer server(640, 480);
+        ASSERT_TRUE(server.ok()) << kNoXvfb;
+        auto game = startGame(environmentOn(server));
+        {
+            XConnection x(server.name());
+            ASSERT_TRUE(x.ok());
+            Window window = x.waitForWindow(kWindowTitle, kStartSeconds);
+            ASSERT_NE(window, 0u) << game->standardError();
+            ASSERT_TRUE(waitForAPicture(x, window)) << game->standardError();
+            // Changing the file now would show whether it is written again from the tables.
+            fs::remove(results());
+            if (!serverEnds) {
+                x.killClientOf(window);
+            }
+        }
+        Clock::time_point lost = Clock::now();
+        if (serverEnds) {
+            server.stop();
+        }
+        std::optional<int> status = game->waitForExit(2.0);
+        double seconds = secondsSince(lost);
+        ASSERT_TRUE(status.has_value()) << "still running after losing the display";
+        EXPECT_EQ(*status, 0);
+        EXPECT_LE(seconds, 2.0);
+        EXPECT_TRUE(contains(game->standardError(), "connection to the display was lost"))
+            << game->standardError();
+        EXPECT_EQ(bytesOf(results()), seed);
+    }
+}
+
+TEST_F(Desktop, ADisplayLostWhenTheResultsCannotBeSavedEndsWithAFailure) {
+    // Where the results file should go there is a directory: nothing can replace it.
+    fs::create_directories(results());
+    XvfbServer server(640, 480);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    auto game = startGame(environmentOn(server));
+    {
+        XConnection x(server.name());
+        ASSERT_TRUE(x.ok());
+        Window window = x.waitForWindow(kWindowTitle, kStartSeconds);
+        ASSERT_NE(window, 0u) << game->standardError();
+        ASSERT_TRUE(waitForAPicture(x, window)) << game->standardError();
+        x.killClientOf(window);
+    }
+    std::optional<int> status = game->waitForExit(2.0);
+    ASSERT_TRUE(status.has_value()) << "still running after losing the display";
+    EXPECT_EQ(*status, 1);
+    EXPECT_TRUE(contains(game->standardError(), "the results could not be saved"))
+        << game->standardError();
+    EXPECT_TRUE(fs::is_directory(results()));
+}
+
+TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
+    XvfbServer server(1600, 1200);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    auto game = startGame(environmentOn(server));
+    Window fullScreen = x.waitForWindow(kWindowTitle, kStartSeconds);
+    ASSERT_NE(fullScreen, 0u) << game->standardError();
+    EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1600, 1200));
+
+    // F1: the game reopens in a window of the frame's size, which the window manager may resize.
+    ASSERT_TRUE(x.waitForFocus(fullScreen, kStartSeconds));
+    pressKey(server, "F1");
+    Window window = x.waitForWindow(kWindowTitle, kStartSeconds, fullScreen);
+    ASSERT_NE(window, 0u) << game->standardError();
+    EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
+    XConnection::SizeHints hints = x.sizeHintsOf(window);
+    EXPECT_TRUE(hints.maxWidth == 0 || hints.maxWidth >= 1280) << hints.maxWidth;
+    EXPECT_TRUE(hints.maxHeight == 0 || hints.maxHeight >= 960) << hints.maxHeight;
+    EXPECT_EQ(hints.minWidth, 320);
+    EXPECT_EQ(hints.minHeight, 240);
+
+    // Dragged to twice the size, the frame fills it with every pixel doubled, not blurred. A
+    // capture may catch a frame half drawn, so a few are taken.
+    x.moveAndResize(window, 1280, 960);
+    bool doubled = false;
+    int width = 0;
+    int height = 0;
+    for (int attempt = 0; attempt < 50 && !doubled; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<uint8_t> rgb = x.capture(window, width, height);
+        doubled = width == 1280 && height == 960 && everyPixelDoubled(rgb, width, height);
+    }
+    EXPECT_TRUE(doubled) << width << " x " << height;
+
+    x.askToClose(window);
+    std::optional<int> status = game->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(fs::exists(results()));
+}

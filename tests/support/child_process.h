@@ -1,0 +1,43 @@
+// A program run by a test with an environment of its own, its standard error kept in a file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Starts the program at once; a child still running when this is destroyed is killed.
+class ChildProcess {
+  public:
+    // Runs argv[0] with argv in workingDirectory with exactly the environment given
+    // ("NAME=value" entries); its standard output is dropped and its standard error written to
+    // stderrPath.
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 const std::string& workingDirectory, const std::string& stderrPath);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The child's process id (-1 when it could not be started).
+    pid_t pid() const { return pid_; }
+
+    // Waits at most seconds for the child to end: its exit status, or nothing while it still
+    // runs (also when it was ended by a signal, which a test counts as a failure anyway).
+    std::optional<int> waitForExit(double seconds);
+
+    // Whether the child has ended (and was reaped).
+    bool ended() const { return ended_; }
+
+    // Everything the child has written to standard error so far.
+    std::string standardError() const;
+
+  private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int rawStatus_ = 0;
+    std::string stderrPath_;
+};
+
+// The value of a variable in this process's environment, as "NAME=value", when it is set.
+std::optional<std::string> inheritedVariable(const char* name);

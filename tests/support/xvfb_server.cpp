@@ -1,0 +1,225 @@
+#include "tests/support/xvfb_server.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <tuple>
+
+#ifndef BRIK_XVFB
+#define BRIK_XVFB "Xvfb"
+#endif
+
+namespace {
+
+// How long a server may take to come up, and a window to appear.
+constexpr int kServerStartMs = 15000;
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+// Xlib reports a protocol error of a window that went away meanwhile by ending the program unless
+// told otherwise; the tests look at windows of programs that end on purpose.
+int ignoreXError(::Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& extraArguments) {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        return;
+    }
+    std::vector<std::string> arguments = {
+        BRIK_XVFB,   "-displayfd", std::to_string(ready[1]),
+        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-nolisten", "tcp"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    std::vector<char*> pointers;
+    for (std::string& a : arguments) {
+        pointers.push_back(a.data());
+    }
+    pointers.push_back(nullptr);
+    int nullFile = ::open("/dev/null", O_RDWR);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(ready[0]);
+        ::dup2(nullFile, STDIN_FILENO);
+        ::dup2(nullFile, STDOUT_FILENO);
+        ::dup2(nullFile, STDERR_FILENO);
+        ::execvp(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    ::close(nullFile);
+    ::close(ready[1]);
+    // The server writes the number it found free, once it listens on it.
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStartMs);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(&wait, 1, 100) <= 0) {
+            continue;
+        }
+        char c = 0;
+        if (::read(ready[0], &c, 1) != 1 || c == '\n') {
+            break;
+        }
+        number += c;
+    }
+    ::close(ready[0]);
+    if (!number.empty()) {
+        name_ = ":" + number;
+    }
+}
+
+XvfbServer::~XvfbServer() {
+    stop();
+}
+
+void XvfbServer::stop() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+XConnection::XConnection(const std::string& displayName) {
+    XSetErrorHandler(ignoreXError);
+    display_ = XOpenDisplay(displayName.c_str());
+}
+
+XConnection::~XConnection() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+}
+
+Window XConnection::waitForWindow(const std::string& title, double seconds, Window except) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && found == 0; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes;
+                if (children[i] != except && XFetchName(display_, children[i], &name) &&
+                    name != nullptr && title == name &&
+                    XGetWindowAttributes(display_, children[i], &attributes) &&
+                    attributes.map_state == IsViewable) {
+                    found = children[i];
+                }
+                if (name != nullptr) {
+                    XFree(name);
+                }
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+        }
+        if (found != 0) {
+            return found;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return 0;
+}
+
+bool XConnection::waitForFocus(Window window, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        if (focus == window) {
+            return true;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+std::pair<int, int> XConnection::sizeOf(Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) {
+        return {0, 0};
+    }
+    return {attributes.width, attributes.height};
+}
+
+XConnection::SizeHints XConnection::sizeHintsOf(Window window) {
+    SizeHints result;
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    if (hints != nullptr && XGetWMNormalHints(display_, window, hints, &supplied)) {
+        if (hints->flags & PMinSize) {
+            result.minWidth = hints->min_width;
+            result.minHeight = hints->min_height;
+        }
+        if (hints->flags & PMaxSize) {
+            result.maxWidth = hints->max_width;
+            result.maxHeight = hints->max_height;
+        }
+    }
+    if (hints != nullptr) {
+        XFree(hints);
+    }
+    return result;
+}
+
+void XConnection::moveAndResize(Window window, int width, int height) {
+    XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XSync(display_, False);
+}
+
+void XConnection::askToClose(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
+
+void XConnection::killClientOf(Window window) {
+    XKillClient(display_, window);
+    XSync(display_, False);
+}
+
+std::vector<uint8_t> XConnection::capture(Window window, int& width, int& height) {
+    std::tie(width, height) = sizeOf(window);
+    std::vector<uint8_t> rgb;
+    if (width <= 0 || height <= 0) {
+        return rgb;
+    }
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        width = height = 0;
+        return rgb;
+    }
+    rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            rgb.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
+            rgb.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
+            rgb.push_back(static_cast<uint8_t>(pixel & image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return rgb;
+}

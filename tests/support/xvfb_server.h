@@ -1,0 +1,79 @@
+// A private X server (Xvfb) for a test, on a display number it finds free itself, and a
+// connection to it for looking at and acting on the windows there the way a user would.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Starts Xvfb with one screen of the given size; ended (if still running) when destroyed.
+class XvfbServer {
+  public:
+    // extraArguments go on Xvfb's command line (e.g. "-extension", "GLX" for a server without
+    // OpenGL).
+    XvfbServer(int width, int height, const std::vector<std::string>& extraArguments = {});
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // True once the server is accepting connections.
+    bool ok() const { return !name_.empty(); }
+
+    // The display's name, ":N", for DISPLAY.
+    const std::string& name() const { return name_; }
+
+    // Ends the server (as when the X session ends) and waits for it.
+    void stop();
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// One client connection to the server, with the few things the tests do there.
+class XConnection {
+  public:
+    explicit XConnection(const std::string& displayName);
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    bool ok() const { return display_ != nullptr; }
+
+    // A mapped top-level window with this title, waited for up to seconds; 0 when none appears.
+    // A window other than `except` (so a reopened window can be told from the one before).
+    Window waitForWindow(const std::string& title, double seconds, Window except = 0);
+
+    // Waits up to seconds for the window to hold the keyboard focus; false when it never does.
+    bool waitForFocus(Window window, double seconds);
+
+    // Width and height of a window.
+    std::pair<int, int> sizeOf(Window window);
+
+    // The size limits the window asks of a window manager: the maximum is 0 x 0 when it sets
+    // none.
+    struct SizeHints {
+        int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    };
+    SizeHints sizeHintsOf(Window window);
+
+    // Moves the window to the screen's top-left corner and resizes it, as a window manager does
+    // when the user drags it there by its border.
+    void moveAndResize(Window window, int width, int height);
+
+    // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+    void askToClose(Window window);
+
+    // Breaks the connection of the client that made the window (what xkill does).
+    void killClientOf(Window window);
+
+    // The window's pixels as rows of RGB bytes, top row first.
+    std::vector<uint8_t> capture(Window window, int& width, int& height);
+
+  private:
+    ::Display* display_ = nullptr;
+};
