@@ -527,7 +527,8 @@ TEST_F(InterfaceTextWindow, FullScreenQuestionAndItsRefusal) {
 }
 
 TEST_F(InterfaceTextWindow, WindowThatCannotBeMadeIsReported) {
-    // Without a video driver no window can be made: the game asks about a window, then says so.
+    // Without a video driver no window can be made: the game says so, and asks nothing about a
+    // full-screen mode, since video itself failed.
     while (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -536,10 +537,9 @@ TEST_F(InterfaceTextWindow, WindowThatCannotBeMadeIsReported) {
     const int status = runBrikavela({});
     setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     EXPECT_NE(status, 0);
-    ASSERT_EQ(boxes_.size(), 2u);
-    EXPECT_EQ(boxes_[0].text, cp1251(kQuestion));
-    EXPECT_EQ(boxes_[1].caption, cp1251(kErrorCaption));
-    EXPECT_EQ(boxes_[1].text, cp1251(kWindowCreationError));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].caption, cp1251(kErrorCaption));
+    EXPECT_EQ(boxes_[0].text, cp1251(kWindowCreationError));
 }
 
 } // namespace
