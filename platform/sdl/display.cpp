@@ -6,15 +6,18 @@
 #include "platform/resources.h"
 #include "platform/sdl/sdl_check.h"
 #include "platform/sdl/video.h"
+#include "platform/software_renderer.h"
 
 #define GL_GLEXT_PROTOTYPES 0
 #include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -326,6 +329,25 @@ void setWindowIcon(SDL_Window* window) {
     }
 }
 
+// Mesa's software renderer starts a drawing thread per core, however little there is to draw. The
+// game's drawing grows with the screen it is scaled onto, not with the cores, and on a 15-core
+// machine waking 15 threads every frame cost more than the drawing: the idle menu at 1280 x 720
+// took 89 % of a core with 15 threads and 54 % with 2, and 1920 x 1080 still drew every frame in
+// time with 4. So the renderer is asked for threads by the desktop's size. The player's own
+// LP_NUM_THREADS stands; other drivers never read it.
+void sizeSoftwareRendererThreads() {
+    if (environmentValue("LP_NUM_THREADS") != nullptr) {
+        return;
+    }
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
+        return;
+    }
+    int threads = softwareRendererThreads(static_cast<int64_t>(desktop.w) * desktop.h,
+                                          static_cast<int>(std::thread::hardware_concurrency()));
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
 } // namespace
 
 SDL_Window* currentSdlWindow() {
@@ -362,6 +384,7 @@ VideoStart startVideo() {
     if (sameName(SDL_GetCurrentVideoDriver(), "x11")) {
         watchForLostXDisplay();
     }
+    sizeSoftwareRendererThreads();
     // Held for the whole run: the F1 toggle then reopens without reloading the OpenGL driver.
     sdlOk(SDL_GL_LoadLibrary(nullptr), "SDL_GL_LoadLibrary");
     return VideoStart::Ok;

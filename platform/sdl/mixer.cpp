@@ -270,7 +270,9 @@ bool startOutput(Output& o) {
     }
     if (!openOutputDevice(o, kDefaultChannels, kDefaultSamplesPerSecond, kDefaultBitsPerSample)) {
         reportNoSound();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio stays started without an output: stopping it here would wait for its
+        // device-watching thread to wake (up to a tenth of a second, seen before the first frame
+        // on machines without a sound card), and the attempt is never made again anyway.
         return false;
     }
     return true;
