@@ -22,6 +22,7 @@
 #include "state/key_tables.h"
 #include "state/menu_state.h"
 #include "tests/screens/screen_test_support.h"
+#include "tests/support/box_recording_test.h"
 #include "tests/support/scratch_directory.h"
 #include "title/title_animation.h"
 #include "title/title_image.h"
@@ -463,27 +464,9 @@ TEST_F(InterfaceTextScreens, TitleIsPaintedFromTheProductWord) {
 
 // ---- The window and the message boxes, through the whole program.
 
-class InterfaceTextWindow : public ::testing::Test {
+class InterfaceTextWindow : public BoxRecordingTest {
   protected:
-    void SetUp() override {
-        scratch_ = std::make_unique<ScratchDirectory>("brik_texts");
-        resetMessagesForTests();
-        setFakeClock(10000);
-        answerMessageBoxesWith([this](const MessageBoxCall& call) {
-            boxes_.push_back(call);
-            return call.buttons == BoxButtons::YesNo ? answer_ : BoxAnswer::Ok;
-        });
-    }
-    void TearDown() override {
-        answerMessageBoxesWith(nullptr);
-        refuseFullScreenForTests(false);
-        clearFakeClock();
-        scratch_.reset();
-    }
-
-    std::unique_ptr<ScratchDirectory> scratch_;
-    std::vector<MessageBoxCall> boxes_;
-    BoxAnswer answer_ = BoxAnswer::Yes;
+    InterfaceTextWindow() : BoxRecordingTest("brik_texts") {}
 };
 
 // The title of the window the game's drawing goes to.

@@ -13,6 +13,7 @@
 #include "state/app_state.h"
 #include "state/key_tables.h"
 
+#include "tests/support/box_recording_test.h"
 #include "tests/support/resident_memory.h"
 #include "tests/support/scratch_directory.h"
 #include <SDL.h>
@@ -38,29 +39,9 @@ namespace {
 constexpr auto kResultsFile = "results.dat";
 
 // Runs each test in a fresh working directory, where the game keeps "results.dat".
-class ShellLoop : public ::testing::Test {
+class ShellLoop : public BoxRecordingTest {
   protected:
-    void SetUp() override {
-        scratch_ = std::make_unique<ScratchDirectory>("brik_shell");
-        resetMessagesForTests();
-        refuseFullScreenForTests(false);
-        setFakeClock(10000);
-        answerMessageBoxesWith([this](const MessageBoxCall& call) {
-            boxes_.push_back(call);
-            return call.buttons == BoxButtons::YesNo ? answer_ : BoxAnswer::Ok;
-        });
-    }
-
-    void TearDown() override {
-        answerMessageBoxesWith(nullptr);
-        refuseFullScreenForTests(false);
-        clearFakeClock();
-        scratch_.reset();
-    }
-
-    std::unique_ptr<ScratchDirectory> scratch_;
-    std::vector<MessageBoxCall> boxes_;
-    BoxAnswer answer_ = BoxAnswer::Yes;
+    ShellLoop() : BoxRecordingTest("brik_shell") {}
 };
 
 // Each frame before a scripted frame number posts its messages; the clock moves 20 ms a frame.
