@@ -23,7 +23,6 @@
 #include "state/menu_state.h"
 #include "tests/screens/screen_test_support.h"
 #include "tests/support/box_recording_test.h"
-#include "tests/support/scratch_directory.h"
 #include "title/title_animation.h"
 #include "title/title_image.h"
 #include "title/title_paint.h"

@@ -15,7 +15,6 @@
 
 #include "tests/support/box_recording_test.h"
 #include "tests/support/resident_memory.h"
-#include "tests/support/scratch_directory.h"
 #include <SDL.h>
 
 #include <gtest/gtest.h>
