@@ -51,6 +51,11 @@ MixerStatus openMixerDevice(MixerDevice*& device);
 // Gives up this hold on the output. Buffers still alive keep playing until they are destroyed.
 void closeMixerDevice(MixerDevice* device);
 
+// Ends the run's audio once no device is left. SDL's audio stays started after an output that
+// failed to open (stopping it waits on SDL's device watcher) and stops here, before the process
+// ends, so that no audio thread outlives the run. Idempotent.
+void endMixerOutput();
+
 // Asks for the output format. Taken while no buffer exists; the same format is always taken.
 MixerStatus setMixerOutputFormat(MixerDevice* device, uint16_t channels, uint32_t samplesPerSecond,
                                  uint16_t bitsPerSample);

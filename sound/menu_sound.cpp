@@ -1,5 +1,6 @@
 #include "sound/menu_sound.h"
 
+#include "platform/mixer.h"
 #include "sound/sound_buffer.h"
 #include "sound/sound_device.h"
 
@@ -38,4 +39,5 @@ void releaseMenuSound(MenuSound& menuSound) {
 void releaseMenuSounds() {
     releaseMenuSound(enterSound);
     releaseMenuSound(moveSound);
+    endMixerOutput();
 }

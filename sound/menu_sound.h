@@ -35,5 +35,6 @@ void playMenuSound(MenuSound& menuSound);
 // Releases the sound, then its device. Safe on a sound that never loaded or was released.
 void releaseMenuSound(MenuSound& menuSound);
 
-// Releases both menu sounds at exit in the reverse order of loading: enter sound, then move sound.
+// Releases both menu sounds at exit in the reverse order of loading: enter sound, then move sound;
+// then ends the run's audio.
 void releaseMenuSounds();

@@ -10,6 +10,8 @@ MixerStatus openMixerDevice(MixerDevice*& device) {
 
 void closeMixerDevice(MixerDevice*) {}
 
+void endMixerOutput() {}
+
 MixerStatus setMixerOutputFormat(MixerDevice*, uint16_t, uint32_t, uint16_t) {
     return MixerStatus::NoDevice;
 }

@@ -56,7 +56,8 @@ struct Output {
     std::vector<MixerBuffer*> buffers; // read by the audio thread
     std::vector<int32_t> scratch;      // mixing room for 8- and 16-bit output
     bool held = false;
-    bool openFailed = false; // the run's one attempt to open the output failed
+    bool openFailed = false;   // the run's one attempt to open the output failed
+    bool audioStarted = false; // SDL's audio is started, with or without an open output
 };
 
 // Never destroyed: a sound released during static clean-up still finds the output's state.
@@ -262,17 +263,28 @@ void reportNoSound() {
     std::fprintf(stderr, "brikavela: no sound: %s\n", SDL_GetError());
 }
 
+// Stops SDL's audio if it is started.
+void stopAudio(Output& o) {
+    if (o.audioStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        o.audioStarted = false;
+    }
+}
+
 // Starts SDL's audio and opens the output in the format the menu sounds ask for.
 bool startOutput(Output& o) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reportNoSound();
-        return false;
+    if (!o.audioStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            reportNoSound();
+            return false;
+        }
+        o.audioStarted = true;
     }
     if (!openOutputDevice(o, kDefaultChannels, kDefaultSamplesPerSecond, kDefaultBitsPerSample)) {
         reportNoSound();
-        // SDL's audio stays started without an output: stopping it here would wait for its
-        // device-watching thread to wake (up to a tenth of a second, seen before the first frame
-        // on machines without a sound card), and the attempt is never made again anyway.
+        // SDL's audio stays started without an output until the run ends: stopping it here would
+        // wait for its device-watching thread to wake (up to a tenth of a second, seen before the
+        // first frame on machines without a sound card).
         return false;
     }
     return true;
@@ -293,7 +305,7 @@ void releaseDeviceReference(MixerDevice* device) {
     Output& o = output();
     if (--o.devices == 0) {
         closeOutputDevice(o);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        stopAudio(o);
     }
 }
 
@@ -405,6 +417,13 @@ MixerStatus openMixerDevice(MixerDevice*& device) {
     device = new MixerDevice;
     ++o.devices;
     return MixerStatus::Ok;
+}
+
+void endMixerOutput() {
+    Output& o = output();
+    if (o.devices == 0) {
+        stopAudio(o);
+    }
 }
 
 void closeMixerDevice(MixerDevice* device) {

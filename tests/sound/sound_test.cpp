@@ -8,6 +8,7 @@
 #include "tests/sound/menu_sound_fixture.h"
 #include "tests/sound/wav_fixture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,6 +154,24 @@ TEST_F(MenuSoundTest, AnOutputThatFailedToOpenIsNotTriedAgainAndSaysSoOnce) {
         << "the dummy driver would open now, but the run has no output";
     forgetMixerOutputFailureForTests();
     EXPECT_EQ(loadMenuSound(moveSound, kMoveSoundFile), S_OK);
+}
+
+// SDL's audio, started for an output that then failed to open, is stopped with the sounds at the
+// end of the run: no audio thread may outlive it.
+TEST_F(MenuSoundTest, AudioLeftStartedByAFailedOpenStopsWhenTheSoundsAreReleased) {
+    writeSound("menu1.wav", markedSamples(100));
+    writeSound("menu2.wav", markedSamples(100));
+    ScopedEnv disk("SDL_AUDIODRIVER", "disk");
+    ScopedEnv nowhere("SDL_DISKAUDIOFILE", dir_.path("no-such-folder/output.raw").c_str());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(loadMenuSound(moveSound, kMoveSoundFile), CO_E_NOTINITIALIZED);
+    EXPECT_EQ(loadMenuSound(enterSound, kEnterSoundFile), CO_E_NOTINITIALIZED);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the driver started; only its output failed";
+    releaseMenuSounds();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    releaseMenuSounds();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST_F(MenuSoundTest, ReleaseIsSafeOnSoundsNeverLoadedAndTwice) {
