@@ -151,6 +151,20 @@ bool waitForAPicture(XConnection& x, Window window) {
     return false;
 }
 
+// The game's window once it shows a picture; 0, with the failure recorded, when it never does.
+Window windowShowingAPicture(XConnection& x, ChildProcess& game) {
+    Window window = x.waitForWindow(kWindowTitle, kStartSeconds);
+    if (window == 0) {
+        ADD_FAILURE() << "no window\n" << game.standardError();
+        return 0;
+    }
+    if (!waitForAPicture(x, window)) {
+        ADD_FAILURE() << "no picture\n" << game.standardError();
+        return 0;
+    }
+    return window;
+}
+
 // True when the picture is made of 2 x 2 blocks of one colour each (every pixel of a frame shown
 // twice its size), and not all black.
 bool everyPixelDoubled(const std::vector<uint8_t>& rgb, int width, int height) {
@@ -248,9 +262,8 @@ TEST_F(Desktop, LosingTheDisplayEndsTheGameWithinTwoSecondsWithTheResultsSaved) 
         {
             XConnection x(server.name());
             ASSERT_TRUE(x.ok());
-            Window window = x.waitForWindow(kWindowTitle, kStartSeconds);
-            ASSERT_NE(window, 0u) << game->standardError();
-            ASSERT_TRUE(waitForAPicture(x, window)) << game->standardError();
+            Window window = windowShowingAPicture(x, *game);
+            ASSERT_NE(window, 0u);
             // Changing the file now would show whether it is written again from the tables.
             fs::remove(results());
             if (!serverEnds) {
@@ -281,9 +294,8 @@ TEST_F(Desktop, ADisplayLostWhenTheResultsCannotBeSavedEndsWithAFailure) {
     {
         XConnection x(server.name());
         ASSERT_TRUE(x.ok());
-        Window window = x.waitForWindow(kWindowTitle, kStartSeconds);
-        ASSERT_NE(window, 0u) << game->standardError();
-        ASSERT_TRUE(waitForAPicture(x, window)) << game->standardError();
+        Window window = windowShowingAPicture(x, *game);
+        ASSERT_NE(window, 0u);
         x.killClientOf(window);
     }
     std::optional<int> status = game->waitForExit(2.0);
