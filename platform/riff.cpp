@@ -1,5 +1,7 @@
 #include "platform/riff.h"
 
+#include "platform/little_endian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
@@ -13,11 +15,6 @@ constexpr size_t kChunkHeaderBytes = 8;
 constexpr size_t kFormTypeBytes = 4;
 
 size_t bufferBytesForTests = 0;
-
-uint32_t littleEndian32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 // Whether p lies in [begin, end] (compared as addresses, so foreign pointers are refused too).
 bool pointsInto(const uint8_t* p, const uint8_t* begin, const uint8_t* end) {

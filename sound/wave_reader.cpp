@@ -1,5 +1,6 @@
 #include "sound/wave_reader.h"
 
+#include "platform/little_endian.h"
 #include "platform/resources.h"
 
 #include <algorithm>
@@ -16,15 +17,6 @@ constexpr size_t kBlockAlignmentOffset = 12;
 // Size fields a writer leaves behind when it streams a file and cannot go back to fill them in.
 constexpr uint32_t kUnfilledSize = 0;
 constexpr uint32_t kStreamedSize = 0xFFFFFFFFu;
-
-uint16_t littleEndian16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t littleEndian32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(littleEndian16(bytes)) |
-           static_cast<uint32_t>(littleEndian16(bytes + 2)) << 16;
-}
 
 // The resource of this name, "WAVE" type first.
 std::span<const uint8_t> findWaveResource(const char* name) {

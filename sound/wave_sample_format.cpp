@@ -1,5 +1,6 @@
 #include "sound/wave_sample_format.h"
 
+#include "platform/little_endian.h"
 #include "sound/wave_reader.h"
 
 #include <algorithm>
@@ -15,15 +16,6 @@ constexpr size_t kSubFormatTagBytes = 4;
 // {tag-0000-0010-8000-00AA00389B71}.
 constexpr uint8_t kSubFormatGuidTail[] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
                                           0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-uint16_t littleEndian16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t littleEndian32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(littleEndian16(bytes)) |
-           static_cast<uint32_t>(littleEndian16(bytes + 2)) << 16;
-}
 
 // The plain tag an extensible record's sub-format stands for; 0 when it names none.
 uint32_t subFormatTag(const std::vector<uint8_t>& record) {

@@ -1,6 +1,7 @@
 // The shared audio output over one SDL audio device, with buffers mixed on SDL's audio thread.
 #include "platform/mixer.h"
 
+#include "platform/little_endian.h"
 #include "platform/sdl/alsa_messages.h"
 
 #include <SDL.h>
@@ -173,11 +174,6 @@ SDL_AudioFormat converterInputFormat(const MixerPcmFormat& f) {
     default:
         return AUDIO_S32LSB;
     }
-}
-
-uint32_t littleEndian32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 void storeLittleEndian32(uint32_t value, uint8_t* bytes) {
