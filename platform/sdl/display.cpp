@@ -287,6 +287,14 @@ void scaleFrameOnto(Display& d, GLuint target, int targetWidth, int targetHeight
     glPopAttrib();
 }
 
+// The bound read frame buffer's width x height pixels as rows of RGB bytes, bottom row first.
+std::vector<uint8_t> readBoundPixels(int width, int height) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
 // Drawing goes to the frame again, at the frame's size.
 void bindFrameForDrawing(Display& d) {
     d.gl.bindFramebuffer(GL_FRAMEBUFFER, d.frame.frameBuffer);
@@ -390,10 +398,6 @@ VideoStart startVideo() {
     return VideoStart::Ok;
 }
 
-bool startSdlVideo() {
-    return startVideo() == VideoStart::Ok;
-}
-
 void setWindowMinimised(bool value) {
     minimised = value;
 }
@@ -402,7 +406,7 @@ bool windowMinimised() {
 }
 
 bool fullScreenAvailable() {
-    if (fullScreenRefused || !startSdlVideo()) {
+    if (fullScreenRefused || startVideo() != VideoStart::Ok) {
         return false;
     }
     SDL_DisplayMode mode;
@@ -411,7 +415,7 @@ bool fullScreenAvailable() {
 
 OpenFailure openWindow(const char* title, int width, int height, bool fullScreen) {
     closeWindow();
-    if (!startSdlVideo()) {
+    if (startVideo() != VideoStart::Ok) {
         return OpenFailure::WindowNotCreated;
     }
     auto d = std::make_unique<Display>();
@@ -536,10 +540,7 @@ std::vector<uint8_t> readFrame(int& width, int& height) {
     }
     width = display->frame.width;
     height = display->frame.height;
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
+    return readBoundPixels(width, height);
 }
 
 void refuseFullScreenForTests(bool refuse) {
@@ -561,10 +562,8 @@ std::vector<uint8_t> scaleFrameForTests(int windowWidth, int windowHeight) {
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
         scaleFrameOnto(d, window.frameBuffer, windowWidth, windowHeight);
-        rgb.resize(static_cast<size_t>(windowWidth) * windowHeight * 3);
         d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, window.frameBuffer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, windowWidth, windowHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        rgb = readBoundPixels(windowWidth, windowHeight);
     }
     releaseTarget(d.gl, window);
     bindFrameForDrawing(d);

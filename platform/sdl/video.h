@@ -8,9 +8,6 @@
 // The open window, or null.
 SDL_Window* currentSdlWindow();
 
-// Starts SDL's video subsystem once (as startVideo); false when there is no video driver.
-bool startSdlVideo();
-
 // Has Xlib report a lost connection to the X server through the display-lost handler instead of
 // ending the process inside the library (see setDisplayLostHandler).
 void watchForLostXDisplay();
