@@ -75,25 +75,14 @@ void eraseCharacter(char* name) {
     keyStateTable[kVkBack] = 0;
 }
 
-bool sameTable(const HighScoreTable& a, const HighScoreTable& b) {
-    for (int row = 0; row < kHighScoreRows; ++row) {
-        if (a[row].score != b[row].score ||
-            std::memcmp(a[row].name, b[row].name, kHighScoreNameSize) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void recordResult(GameRecord& record) {
     if (keyStateTable[kVkReturn] == 0) {
         return;
     }
     HighScoreTable* table = highScoreTableOf(record.modeIndex);
     if (table != nullptr) {
-        const HighScoreTable before = *table;
-        insertResult(*table, record.playerName, record.score);
-        if (resultRecordedHook != nullptr && !sameTable(before, *table)) {
+        if (insertResult(*table, record.playerName, record.score) &&
+            resultRecordedHook != nullptr) {
             resultRecordedHook();
         }
     }
@@ -123,10 +112,10 @@ void updateNameEntry(GameRecord& record) {
     recordResult(record);
 }
 
-void insertResult(HighScoreTable& table, const char* name, int32_t score) {
+bool insertResult(HighScoreTable& table, const char* name, int32_t score) {
     constexpr int last = kHighScoreRows - 1;
     if (score <= table[last].score) {
-        return;
+        return false;
     }
     int p = last;
     while (p > 0 && table[p - 1].score < score) {
@@ -138,4 +127,5 @@ void insertResult(HighScoreTable& table, const char* name, int32_t score) {
     }
     copyName(table[p].name, name);
     table[p].score = score;
+    return true;
 }

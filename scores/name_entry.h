@@ -22,5 +22,5 @@ using ResultRecordedHook = void (*)();
 void setResultRecordedHook(ResultRecordedHook hook);
 
 // Puts a result into a table when its score beats row 19's: below every row with an equal or
-// higher score, the old row 19 dropping out.
-void insertResult(HighScoreTable& table, const char* name, int32_t score);
+// higher score, the old row 19 dropping out. True when it went in.
+bool insertResult(HighScoreTable& table, const char* name, int32_t score);

@@ -308,7 +308,7 @@ TEST(InsertResult, PlacesResultsBelowEqualScores) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HighScoreTable table = tableWith(c.before);
-        insertResult(table, "new", c.score);
+        EXPECT_EQ(insertResult(table, "new", c.score), c.row >= 0);
         std::vector<int32_t> expected = c.before;
         if (c.row >= 0) {
             expected.insert(expected.begin() + c.row, c.score);
