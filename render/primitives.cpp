@@ -140,7 +140,7 @@ struct BevelSquare {
 };
 
 BevelSquare bevelSquareOf(int32_t x, int32_t y, int8_t size, Colour3 colour) {
-    const auto s = static_cast<int8_t>(size + size % 2 - 2);
+    const int32_t s = bevelSquareSide(size);
     const Colour3 dark{bevelDark(colour.red), bevelDark(colour.green), bevelDark(colour.blue)};
     const Colour3 upperLeft{dark.red, dark.green, bevelDarkB(colour.blue)};
     return BevelSquare{x + s / 2,
@@ -156,6 +156,10 @@ void bevelCorner(const BevelSquare& b, int k) {
 }
 
 } // namespace
+
+int32_t bevelSquareSide(int8_t size) {
+    return static_cast<int8_t>(size + size % 2 - 2);
+}
 
 uint8_t bevelDark(uint8_t v) {
     return static_cast<uint8_t>((v - v % 5) * 3 / 5);

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-// Draws a pillow-shaded square with its lower-left corner at (x, y): a triangle fan with the
-// colour at the centre and darkened corners. Its side is size - 2 for an even size and size - 1
-// for an odd one.
+// The side of the square drawBevelSquare draws at this size: size - 2 for an even size and
+// size - 1 for an odd one.
+int32_t bevelSquareSide(int8_t size);
+
+// Draws a pillow-shaded square with its lower-left corner at (x, y) and side bevelSquareSide(size):
+// a triangle fan with the colour at the centre and darkened corners.
 void drawBevelSquare(int32_t x, int32_t y, int8_t size, Colour3 colour);
 
 // Sends the square drawBevelSquare draws as its fan's four triangles (centre, corner, next

@@ -41,12 +41,6 @@ void forEachInkPixel(int32_t x, int32_t y, const char* text, int n, Draw draw,
     }
 }
 
-// The visible side of a block at size n: n for an even n, n - 1 for an odd one.
-int32_t blockSide(int8_t n) {
-    const int32_t size = n + 1;
-    return size + size % 2 - 2;
-}
-
 // True when a block with lower-left corner (px, py) and this side covers no pixel of the frame.
 bool blockOutsideFrame(int32_t px, int32_t py, int32_t side) {
     return px >= kSpaceRight || py >= kSpaceTop || px + side <= 0 || py + side <= 0;
@@ -87,7 +81,7 @@ void drawTextBlocks(int32_t x, int32_t y, const char* text, int8_t n) {
     }
     const int32_t t = frameClock;
     const auto size = static_cast<int8_t>(n + 1);
-    const int32_t side = blockSide(n);
+    const int32_t side = bevelSquareSide(size);
     // One draw for the whole text: a draw per block is what made the block screens slow. A block
     // wholly outside the frame changes no pixel and is not sent: a long name on the results
     // screen would otherwise send thousands of them past the right edge every frame.
