@@ -6,13 +6,13 @@
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -58,19 +58,6 @@ const std::string& scratchDirectory() {
 void removeScratchDirectory() {
     std::error_code error;
     fs::remove_all(scratchDirectory(), error);
-}
-
-std::vector<uint8_t> readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> entriesOf(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
 }
 
 // Whether the first `rows` rows are best first.
@@ -127,10 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code error;
     fs::remove(path, error);
     fs::remove(directory + "/store/real.dat", error);
-    {
-        std::ofstream out(real, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    writeFileBytes(real, std::vector<uint8_t>(data, data + size));
     if (throughLink) {
         fs::create_symlink("store/real.dat", path);
     }
@@ -165,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!saveHighScores(path.c_str())) {
         fail("the save failed");
     }
-    const std::vector<uint8_t> saved = readAll(real);
+    const std::vector<uint8_t> saved = readFileBytes(real);
     if (saved.size() != size_t(kResultsFileSize)) {
         fail("the saved file is not 10,320 bytes");
     }
@@ -175,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (throughLink != fs::is_symlink(path)) {
         fail("the link was not kept");
     }
-    const std::vector<std::string> top = entriesOf(directory);
-    const std::vector<std::string> store = entriesOf(directory + "/store");
+    const std::vector<std::string> top = directoryNames(directory);
+    const std::vector<std::string> store = directoryNames(directory + "/store");
     if (top.size() != 2 || store.size() != (throughLink ? 1u : 0u)) {
         fail("a temporary was left beside the file");
     }

@@ -2,13 +2,13 @@
 // every file on players' disks must keep loading as it did and save back byte for byte.
 #include "scores/high_scores.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,11 +17,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 const std::string kGoldenFile = std::string(BRIK_SCORES_GOLDEN_DIR) + "/results.dat";
-
-Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A row as the file holds it: the name field's bytes up to its last non-zero byte (a terminator
 // and what an earlier, longer name left behind it included), then the score.
@@ -90,7 +85,7 @@ class GoldenResultsFile : public ::testing::Test {
 // The stored bytes themselves, written out: names shifted by 0x5A, the terminator and unused
 // bytes as 0x5A, scores low byte first.
 TEST(GoldenResultsBytes, TheFileHoldsTheNamesShiftedAndTheScoresLowByteFirst) {
-    const Bytes bytes = readBytes(kGoldenFile);
+    const Bytes bytes = readFileBytes(kGoldenFile);
     ASSERT_EQ(bytes.size(), 10320u);
     const Bytes classicTop = {0x22, 0x3C, 0x3A, 0x47, 0x5A, 0xC7, 0xC9, 0xCF, 0xCD, 0x5A, 0x5A};
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 11), classicTop) << "\"Иван\\0mous\"";
@@ -125,7 +120,7 @@ TEST_F(GoldenResultsFile, SavesBackTheSameBytes) {
     ASSERT_TRUE(loadHighScores(kGoldenFile.c_str()));
     const std::string copy = dir_ + "/results.dat";
     ASSERT_TRUE(saveHighScores(copy.c_str()));
-    EXPECT_EQ(readBytes(copy), readBytes(kGoldenFile));
+    EXPECT_EQ(readFileBytes(copy), readFileBytes(kGoldenFile));
 }
 
 } // namespace

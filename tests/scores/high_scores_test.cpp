@@ -4,6 +4,8 @@
 
 #include "scores/name_entry.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +15,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -37,22 +37,9 @@ class ResultsFileTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    void writeFile(const Bytes& bytes) const {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    Bytes readFile() const {
-        std::ifstream in(file, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::vector<std::string> directoryEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
+    void writeFile(const Bytes& bytes) const { writeFileBytes(file, bytes); }
+    Bytes readFile() const { return readFileBytes(file); }
+    std::vector<std::string> directoryEntries() const { return directoryNames(dir); }
 
     std::string dir;
     std::string file;

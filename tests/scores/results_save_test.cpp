@@ -5,19 +5,18 @@
 
 #include "scores/results_file.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <grp.h>
-#include <iterator>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -37,17 +36,6 @@ constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 // What a child reports when it could not become that user.
 constexpr int kCannotDropPrivileges = 77;
-
-Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 // Tables unlike the defaults, and the file image they make.
 Bytes distinctTables(int seed) {
@@ -73,15 +61,6 @@ ino_t inodeOf(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status.st_ino;
-}
-
-std::vector<std::string> entriesOf(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool runningAsRoot() {
@@ -163,32 +142,32 @@ TEST_F(ResultsSaveTest, ALinkIsFollowedAndStaysALink) {
     int seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeBytes(dir + "/store/real.dat", Bytes(100, 0x11));
+        writeFileBytes(dir + "/store/real.dat", Bytes(100, 0x11));
         fs::remove(file);
         fs::create_symlink(c.linkText, file);
         Bytes expected = distinctTables(++seed);
         ASSERT_TRUE(saveHighScores(file.c_str()));
         ASSERT_TRUE(fs::is_symlink(file));
         EXPECT_EQ(fs::read_symlink(file).string(), c.linkText);
-        EXPECT_EQ(readBytes(dir + "/store/real.dat"), expected);
-        EXPECT_EQ(entriesOf(dir + "/store"), std::vector<std::string>{"real.dat"});
-        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"results.dat", "store"}));
+        EXPECT_EQ(readFileBytes(dir + "/store/real.dat"), expected);
+        EXPECT_EQ(directoryNames(dir + "/store"), std::vector<std::string>{"real.dat"});
+        EXPECT_EQ(directoryNames(dir), (std::vector<std::string>{"results.dat", "store"}));
     }
 }
 
 TEST_F(ResultsSaveTest, AChainOfLinksReachesTheRealFile) {
     fs::create_directory(dir + "/a");
     fs::create_directory(dir + "/b");
-    writeBytes(dir + "/b/real.dat", Bytes(10320, 0x22));
+    writeFileBytes(dir + "/b/real.dat", Bytes(10320, 0x22));
     fs::create_symlink("../b/real.dat", dir + "/a/second");
     fs::create_symlink("a/second", file);
     Bytes expected = distinctTables(3);
     ASSERT_TRUE(saveHighScores(file.c_str()));
-    EXPECT_EQ(readBytes(dir + "/b/real.dat"), expected);
+    EXPECT_EQ(readFileBytes(dir + "/b/real.dat"), expected);
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_TRUE(fs::is_symlink(dir + "/a/second"));
-    EXPECT_EQ(entriesOf(dir + "/a"), std::vector<std::string>{"second"});
-    EXPECT_EQ(entriesOf(dir + "/b"), std::vector<std::string>{"real.dat"});
+    EXPECT_EQ(directoryNames(dir + "/a"), std::vector<std::string>{"second"});
+    EXPECT_EQ(directoryNames(dir + "/b"), std::vector<std::string>{"real.dat"});
 }
 
 // A link to a file not made yet is where the player wants it: the save makes it there.
@@ -201,7 +180,7 @@ TEST_F(ResultsSaveTest, ADanglingLinkGetsItsFileMade) {
     ::umask(mask);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(readBytes(dir + "/store/new.dat"), expected);
+    EXPECT_EQ(readFileBytes(dir + "/store/new.dat"), expected);
     EXPECT_EQ(modeOf(dir + "/store/new.dat"), 0644u);
 }
 
@@ -216,13 +195,13 @@ TEST_F(ResultsSaveTest, LinksThatLeadNowhereWriteNothing) {
     EXPECT_FALSE(saveHighScores(file.c_str()));
     EXPECT_EQ(fs::read_symlink(file).string(), "loop.dat");
     EXPECT_EQ(fs::read_symlink(dir + "/loop.dat").string(), "results.dat");
-    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"loop.dat", "results.dat"}));
+    EXPECT_EQ(directoryNames(dir), (std::vector<std::string>{"loop.dat", "results.dat"}));
 }
 
 TEST_F(ResultsSaveTest, TheFilesModeIsKept) {
     for (mode_t mode : {0640u, 0600u, 0604u, 0664u, 0400u}) {
         SCOPED_TRACE(mode);
-        writeBytes(file, Bytes(10320, 0x33));
+        writeFileBytes(file, Bytes(10320, 0x33));
         ASSERT_EQ(::chmod(file.c_str(), mode), 0);
         Bytes expected = distinctTables(int(mode));
         mode_t mask = ::umask(022);
@@ -233,7 +212,7 @@ TEST_F(ResultsSaveTest, TheFilesModeIsKept) {
             continue;
         }
         ASSERT_TRUE(saved);
-        EXPECT_EQ(readBytes(file), expected);
+        EXPECT_EQ(readFileBytes(file), expected);
         EXPECT_EQ(modeOf(file), mode);
     }
 }
@@ -242,7 +221,7 @@ TEST_F(ResultsSaveTest, TheFilesOwnerAndGroupAreKeptWhereThePlayerMay) {
     if (!runningAsRoot()) {
         GTEST_SKIP() << "giving a file to another owner needs root";
     }
-    writeBytes(file, Bytes(10320, 0x44));
+    writeFileBytes(file, Bytes(10320, 0x44));
     ASSERT_EQ(::chown(file.c_str(), 4242, 4343), 0);
     ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
     Bytes expected = distinctTables(5);
@@ -252,7 +231,7 @@ TEST_F(ResultsSaveTest, TheFilesOwnerAndGroupAreKeptWhereThePlayerMay) {
     EXPECT_EQ(status.st_uid, 4242u);
     EXPECT_EQ(status.st_gid, 4343u);
     EXPECT_EQ(status.st_mode & 07777, 0660u);
-    EXPECT_EQ(readBytes(file), expected);
+    EXPECT_EQ(readFileBytes(file), expected);
 }
 
 // The design's rule: a file that cannot be opened for writing is not written.
@@ -260,7 +239,7 @@ TEST_F(ResultsSaveTest, AFileThePlayerMadeReadOnlyIsNotReplaced) {
     std::string home = ordinaryUsersDirectory("home", 0755);
     std::string path = home + "/results.dat";
     const Bytes before = distinctTables(6);
-    writeBytes(path, before);
+    writeFileBytes(path, before);
     giveToOrdinaryUser(path);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     const ino_t inode = inodeOf(path);
@@ -270,10 +249,10 @@ TEST_F(ResultsSaveTest, AFileThePlayerMadeReadOnlyIsNotReplaced) {
         GTEST_SKIP() << "cannot change to an unprivileged user";
     }
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(readFileBytes(path), before);
     EXPECT_EQ(inodeOf(path), inode);
     EXPECT_EQ(modeOf(path), 0444u);
-    EXPECT_EQ(entriesOf(home), std::vector<std::string>{"results.dat"});
+    EXPECT_EQ(directoryNames(home), std::vector<std::string>{"results.dat"});
 }
 
 // An installed or shared directory the player may not write, holding a file the player may:
@@ -281,7 +260,7 @@ TEST_F(ResultsSaveTest, AFileThePlayerMadeReadOnlyIsNotReplaced) {
 TEST_F(ResultsSaveTest, AReadOnlyDirectoryWithAWritableFileIsWrittenInPlace) {
     std::string shared = ordinaryUsersDirectory("shared", 0755);
     std::string path = shared + "/results.dat";
-    writeBytes(path, Bytes(30000, 0x55));
+    writeFileBytes(path, Bytes(30000, 0x55));
     giveToOrdinaryUser(path);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 0555), 0);
@@ -292,17 +271,17 @@ TEST_F(ResultsSaveTest, AReadOnlyDirectoryWithAWritableFileIsWrittenInPlace) {
         GTEST_SKIP() << "cannot change to an unprivileged user";
     }
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(readFileBytes(path), expected);
     EXPECT_EQ(inodeOf(path), inode);
     EXPECT_EQ(modeOf(path), 0640u);
-    EXPECT_EQ(entriesOf(shared), std::vector<std::string>{"results.dat"});
+    EXPECT_EQ(directoryNames(shared), std::vector<std::string>{"results.dat"});
 }
 
 TEST_F(ResultsSaveTest, ALinkToAFileInAReadOnlyDirectoryWritesItInPlace) {
     std::string home = ordinaryUsersDirectory("home", 0755);
     std::string shared = ordinaryUsersDirectory("shared", 0755);
     std::string real = shared + "/scores.dat";
-    writeBytes(real, Bytes(10320, 0x66));
+    writeFileBytes(real, Bytes(10320, 0x66));
     giveToOrdinaryUser(real);
     ASSERT_EQ(::chmod(shared.c_str(), 0555), 0);
     std::string link = home + "/results.dat";
@@ -315,11 +294,11 @@ TEST_F(ResultsSaveTest, ALinkToAFileInAReadOnlyDirectoryWritesItInPlace) {
         GTEST_SKIP() << "cannot change to an unprivileged user";
     }
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(readBytes(real), expected);
+    EXPECT_EQ(readFileBytes(real), expected);
     EXPECT_EQ(inodeOf(real), inode);
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(entriesOf(home), std::vector<std::string>{"results.dat"});
-    EXPECT_EQ(entriesOf(shared), std::vector<std::string>{"scores.dat"});
+    EXPECT_EQ(directoryNames(home), std::vector<std::string>{"results.dat"});
+    EXPECT_EQ(directoryNames(shared), std::vector<std::string>{"scores.dat"});
 }
 
 // A sticky directory (as /tmp) lets the player add a temporary but not rename it over another
@@ -332,7 +311,7 @@ TEST_F(ResultsSaveTest, AnotherUsersWritableFileInAStickyDirectoryIsWrittenInPla
     ASSERT_EQ(::mkdir(sticky.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
     std::string path = sticky + "/results.dat";
-    writeBytes(path, Bytes(10320, 0x67));
+    writeFileBytes(path, Bytes(10320, 0x67));
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     const ino_t inode = inodeOf(path);
     const Bytes expected = distinctTables(10);
@@ -341,12 +320,12 @@ TEST_F(ResultsSaveTest, AnotherUsersWritableFileInAStickyDirectoryIsWrittenInPla
         GTEST_SKIP() << "cannot change to an unprivileged user";
     }
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(readFileBytes(path), expected);
     EXPECT_EQ(inodeOf(path), inode);
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, 0u);
-    EXPECT_EQ(entriesOf(sticky), std::vector<std::string>{"results.dat"});
+    EXPECT_EQ(directoryNames(sticky), std::vector<std::string>{"results.dat"});
 }
 
 TEST_F(ResultsSaveTest, AReadOnlyDirectoryWithoutTheFileGetsNothing) {
@@ -356,7 +335,7 @@ TEST_F(ResultsSaveTest, AReadOnlyDirectoryWithoutTheFileGetsNothing) {
         GTEST_SKIP() << "cannot change to an unprivileged user";
     }
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(entriesOf(shared).empty());
+    EXPECT_TRUE(directoryNames(shared).empty());
 }
 
 // A pipe is neither opened (which could block for ever) nor replaced; with a reader waiting it
@@ -373,7 +352,7 @@ TEST_F(ResultsSaveTest, APipeInPlaceOfTheFileIsLeftAlone) {
     ::close(reader);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_TRUE(fs::is_fifo(file));
-    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"results.dat"});
+    EXPECT_EQ(directoryNames(dir), std::vector<std::string>{"results.dat"});
 }
 
 TEST_F(ResultsSaveTest, ALinkToADirectoryIsLeftAlone) {
@@ -381,7 +360,7 @@ TEST_F(ResultsSaveTest, ALinkToADirectoryIsLeftAlone) {
     fs::create_symlink("place", file);
     EXPECT_FALSE(saveHighScores(file.c_str()));
     EXPECT_TRUE(fs::is_directory(dir + "/place"));
-    EXPECT_TRUE(entriesOf(dir + "/place").empty());
+    EXPECT_TRUE(directoryNames(dir + "/place").empty());
     EXPECT_TRUE(fs::is_symlink(file));
 }
 
@@ -404,7 +383,7 @@ std::string saveFileName(const std::string& base, long pid, const std::string& r
 TEST_F(ResultsSaveTest, TheSweepRemovesOnlyTheGamesOwnLeftovers) {
     const pid_t ended = endedProcessId();
     fs::create_directory(dir + "/store");
-    writeBytes(dir + "/store/real.dat", Bytes(10320, 0x12));
+    writeFileBytes(dir + "/store/real.dat", Bytes(10320, 0x12));
     fs::create_symlink("store/real.dat", file);
     const std::vector<std::string> removed = {
         "store/" + saveFileName("real.dat", ended, "Ab3dE9"),
@@ -423,13 +402,13 @@ TEST_F(ResultsSaveTest, TheSweepRemovesOnlyTheGamesOwnLeftovers) {
         saveFileName("results.dat", ended, "Ab3dE9"), // beside the link, not the real file
     };
     for (const std::string& name : removed) {
-        writeBytes(dir + "/" + name, Bytes(10320, 0x99));
+        writeFileBytes(dir + "/" + name, Bytes(10320, 0x99));
     }
     for (const std::string& name : kept) {
-        writeBytes(dir + "/" + name, Bytes(100, 0x98));
+        writeFileBytes(dir + "/" + name, Bytes(100, 0x98));
     }
     const std::string big = "store/" + saveFileName("real.dat", ended, "Big000");
-    writeBytes(dir + "/" + big, Bytes(10321, 0x97));
+    writeFileBytes(dir + "/" + big, Bytes(10321, 0x97));
     const std::string linked = "store/" + saveFileName("real.dat", ended, "Lnk000");
     fs::create_symlink("real.dat", dir + "/" + linked);
     const std::string directory = "store/" + saveFileName("real.dat", ended, "Dir000");
@@ -438,7 +417,7 @@ TEST_F(ResultsSaveTest, TheSweepRemovesOnlyTheGamesOwnLeftovers) {
     survivors.insert(survivors.end(), {big, linked, directory, "store/real.dat", "results.dat"});
     if (runningAsRoot()) {
         const std::string foreign = "store/" + saveFileName("real.dat", ended, "Oth000");
-        writeBytes(dir + "/" + foreign, Bytes(100, 0x96));
+        writeFileBytes(dir + "/" + foreign, Bytes(100, 0x96));
         ASSERT_EQ(::chown((dir + "/" + foreign).c_str(), 4242, 4242), 0);
         survivors.push_back(foreign);
     }
@@ -451,7 +430,7 @@ TEST_F(ResultsSaveTest, TheSweepRemovesOnlyTheGamesOwnLeftovers) {
     for (const std::string& name : survivors) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir + "/" + name))) << name;
     }
-    EXPECT_EQ(readBytes(dir + "/store/real.dat"), Bytes(10320, 0x12));
+    EXPECT_EQ(readFileBytes(dir + "/store/real.dat"), Bytes(10320, 0x12));
 }
 
 // A save that is killed at any moment leaves the file whole (the old tables or the new), and
@@ -459,7 +438,7 @@ TEST_F(ResultsSaveTest, TheSweepRemovesOnlyTheGamesOwnLeftovers) {
 TEST_F(ResultsSaveTest, KilledSavesNeverDamageTheFileAndTheirLeftoversAreSwept) {
     const Bytes first = distinctTables(1);
     const Bytes second = distinctTables(2);
-    writeBytes(file, first);
+    writeFileBytes(file, first);
     std::mt19937 random(4242);
     int leftovers = 0;
     for (int kill = 0; kill < 40; ++kill) {
@@ -473,11 +452,11 @@ TEST_F(ResultsSaveTest, KilledSavesNeverDamageTheFileAndTheirLeftoversAreSwept) 
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 6000));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        const Bytes now = readBytes(file);
+        const Bytes now = readFileBytes(file);
         ASSERT_TRUE(now == first || now == second) << "kill " << kill << ": " << now.size();
-        leftovers += int(entriesOf(dir).size()) - 1;
+        leftovers += int(directoryNames(dir).size()) - 1;
         removeStaleSaveFiles(file.c_str());
-        ASSERT_EQ(entriesOf(dir), std::vector<std::string>{"results.dat"}) << "kill " << kill;
+        ASSERT_EQ(directoryNames(dir), std::vector<std::string>{"results.dat"}) << "kill " << kill;
     }
     RecordProperty("leftovers swept", leftovers);
 }

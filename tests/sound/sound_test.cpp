@@ -7,6 +7,7 @@
 #include "platform/mixer.h"
 #include "tests/sound/menu_sound_fixture.h"
 #include "tests/sound/wav_fixture.h"
+#include "tests/support/file_bytes.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -391,8 +390,7 @@ TEST(MenuSoundAtTheDevice, TheDiskDriverReceivesTheSoundOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     releaseMenuSounds();
 
-    std::ifstream in(capture, std::ios::binary);
-    Bytes raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes raw = readFileBytes(capture);
     std::vector<int32_t> frames(raw.size() / 4);
     std::memcpy(frames.data(), raw.data(), frames.size() * 4);
     ASSERT_GT(frames.size() / 2, samples.size());

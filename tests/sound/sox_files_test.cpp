@@ -6,6 +6,7 @@
 #include "platform/mixer.h"
 #include "tests/sound/menu_sound_fixture.h"
 #include "tests/sound/wav_fixture.h"
+#include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -40,11 +39,6 @@ struct SoxFile {
     uint16_t channels;
     uint32_t rate;
 };
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 uint32_t le32At(const Bytes& b, size_t at) {
     return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
@@ -136,7 +130,7 @@ std::vector<int32_t> playAtTheDiskDriver(const Bytes& file) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     releaseMenuSounds();
 
-    Bytes raw = readFile(capture);
+    Bytes raw = readFileBytes(capture);
     std::vector<int32_t> samples(raw.size() / 4);
     std::memcpy(samples.data(), raw.data(), samples.size() * 4);
     return samples;
@@ -190,7 +184,7 @@ class SoxAtTheOutputRate : public ::testing::TestWithParam<SoxFile> {
 // file gives, mono on both sides, once, with silence around it.
 TEST_P(SoxAtTheOutputRate, EveryFrameReachesTheDevice) {
     const SoxFile& f = GetParam();
-    Bytes file = readFile(fixturePath(f.name));
+    Bytes file = readFileBytes(fixturePath(f.name));
     std::vector<double> levels = decode(dataBytes(file), f.samples);
     ASSERT_EQ(levels.size(), size_t{2205} * f.channels) << "0.05 s at 44,100 Hz";
     std::vector<double> expected; // stereo frames
@@ -241,7 +235,7 @@ class SoxResampled : public SoxAtTheOutputRate {};
 // (the second channel on the right; six channels mixed down to two).
 TEST_P(SoxResampled, TheToneReachesTheDeviceAtItsPitchAndLength) {
     const SoxFile& f = GetParam();
-    Bytes file = readFile(fixturePath(f.name));
+    Bytes file = readFileBytes(fixturePath(f.name));
     std::vector<int32_t> heard = playAtTheDiskDriver(file);
     Span span = loudSpan(heard, 0.01);
     ASSERT_GE(span.first, 0) << "nothing reached the device";
@@ -276,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SoxCompressed : public MenuSoundTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SoxCompressed, IsRefusedAndPlaysNothing) {
-    dir_.write(kMoveSoundFile, readFile(fixturePath(GetParam())));
+    dir_.write(kMoveSoundFile, readFileBytes(fixturePath(GetParam())));
     EXPECT_EQ(loadMenuSound(moveSound, kMoveSoundFile), E_INVALIDARG);
     EXPECT_EQ(moveSound.sound, nullptr);
     playMenuSound(moveSound);
