@@ -3,6 +3,8 @@
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
 
+#include "tests/fuzz/results_checks.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +15,6 @@ namespace {
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "results file fuzz: %s\n", what);
     std::abort();
-}
-
-void checkTable(const HighScoreTable& table) {
-    for (int row = 0; row < kHighScoreRows; ++row) {
-        if (std::memchr(table[row].name, 0, kHighScoreNameSize) == nullptr) {
-            fail("a name runs past its field");
-        }
-        if (table[row].score < 0 || table[row].score > kMaxStoredScore) {
-            fail("a score outside 0..65535");
-        }
-    }
 }
 
 bool sameTable(const HighScoreTable& a, const HighScoreTable& b) {
@@ -40,8 +31,8 @@ bool sameTable(const HighScoreTable& a, const HighScoreTable& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decodeHighScores(data, size);
-    checkTable(classicHighScores);
-    checkTable(colourHighScores);
+    checkResultsTable(classicHighScores, fail);
+    checkResultsTable(colourHighScores, fail);
 
     static uint8_t image[kResultsFileSize];
     encodeHighScores(image);
@@ -55,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A loaded table need not be in order; recording into it must still stay inside it.
     insertResult(classicHighScores, classicHighScores[0].name, 40000);
     insertResult(colourHighScores, colourHighScores[19].name, 1);
-    checkTable(classicHighScores);
-    checkTable(colourHighScores);
+    checkResultsTable(classicHighScores, fail);
+    checkResultsTable(colourHighScores, fail);
     return 0;
 }

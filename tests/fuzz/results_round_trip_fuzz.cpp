@@ -6,12 +6,12 @@
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
 
+#include "tests/fuzz/results_checks.h"
 #include "tests/support/file_bytes.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -70,17 +70,6 @@ bool ordered(const HighScoreTable& table, int rows = kHighScoreRows) {
     return true;
 }
 
-void checkSafe(const HighScoreTable& table) {
-    for (int row = 0; row < kHighScoreRows; ++row) {
-        if (std::memchr(table[row].name, 0, kHighScoreNameSize) == nullptr) {
-            fail("a name runs past its field");
-        }
-        if (table[row].score < 0 || table[row].score > kMaxStoredScore) {
-            fail("a score outside 0..65535");
-        }
-    }
-}
-
 // The recorded result comes from the input's last bytes: the score from four, the name from up
 // to 24 before them, mapped onto what the name entry types.
 struct Result {
@@ -137,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Result result = resultFrom(data, size);
     HighScoreTable& table = *highScoreTableOf(result.type);
-    checkSafe(table);
+    checkResultsTable(table, fail);
     const bool wasOrdered = ordered(table);
     insertResult(table, result.name, result.score);
     if (wasOrdered && !ordered(table)) {
