@@ -171,7 +171,6 @@ std::vector<Refused> refusedEncodings() {
     constexpr uint32_t kRate = 8000;
     Bytes foreignGuid = extensibleFormatChunk(1, 1, kRate, 16, 16, 0x4);
     foreignGuid.back() ^= 0x01; // the GUID's last byte
-    Bytes shortExtra = chunk("fmt ", join({formatCore(0xFFFE, 1, kRate, 16), le16(0)}));
     return {
         {"msAdpcm", formatChunkWithCount(2, 1, kRate, 4)},
         {"imaAdpcm", formatChunkWithCount(0x11, 1, kRate, 4)},
@@ -182,7 +181,7 @@ std::vector<Refused> refusedEncodings() {
         {"extensibleMuLaw", extensibleFormatChunk(7, 1, kRate, 8, 8, 0x4)},
         {"extensibleAdpcm", extensibleFormatChunk(2, 1, kRate, 4, 4, 0x4)},
         {"extensibleForeignGuid", foreignGuid},
-        {"extensibleWithoutItsFields", shortExtra},
+        {"extensibleWithoutItsFields", formatChunkWithCount(0xFFFE, 1, kRate, 16)},
         {"extensibleValidBitsPastTheContainer", extensibleFormatChunk(1, 1, kRate, 16, 17, 0x4)},
         {"float16", formatChunkWithCount(3, 1, kRate, 16)},
         {"float24", formatChunkWithCount(3, 1, kRate, 24)},
