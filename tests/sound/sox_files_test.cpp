@@ -45,18 +45,25 @@ uint32_t le32At(const Bytes& b, size_t at) {
            static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
-// The bytes of the file's "data" chunk, up to the end of the file: a walk over the chunks after
-// the 12-byte outer header, as a player would make it.
-Bytes dataBytes(const Bytes& file) {
+// The bytes of the file's first chunk of this identifier, up to the end of the file: a walk over
+// the chunks after the 12-byte outer header, as a player would make it.
+Bytes chunkBytes(const Bytes& file, const char* id) {
     for (size_t at = 12; at + 8 <= file.size();) {
         uint32_t size = le32At(file, at + 4);
-        if (std::memcmp(file.data() + at, "data", 4) == 0) {
+        if (std::memcmp(file.data() + at, id, 4) == 0) {
             size_t end = std::min<size_t>(file.size(), at + 8 + uint64_t{size});
             return Bytes(file.begin() + long(at + 8), file.begin() + long(end));
         }
         at += 8 + uint64_t{size} + (size & 1u);
     }
     return {};
+}
+
+// The sample rate the file's "fmt " chunk gives; 0 when it has none.
+uint32_t headerRate(const Bytes& file) {
+    constexpr size_t kRateField = 4; // after the format tag and the channel count
+    Bytes format = chunkBytes(file, "fmt ");
+    return format.size() >= kRateField + 4 ? le32At(format, kRateField) : 0;
 }
 
 // Each sample of the data as a fraction of full scale, decoded by what the table says it is.
@@ -185,7 +192,8 @@ class SoxAtTheOutputRate : public ::testing::TestWithParam<SoxFile> {
 TEST_P(SoxAtTheOutputRate, EveryFrameReachesTheDevice) {
     const SoxFile& f = GetParam();
     Bytes file = readFileBytes(fixturePath(f.name));
-    std::vector<double> levels = decode(dataBytes(file), f.samples);
+    ASSERT_EQ(headerRate(file), f.rate) << "the file is not the one the table describes";
+    std::vector<double> levels = decode(chunkBytes(file, "data"), f.samples);
     ASSERT_EQ(levels.size(), size_t{2205} * f.channels) << "0.05 s at 44,100 Hz";
     std::vector<double> expected; // stereo frames
     for (size_t frame = 0; frame < levels.size() / f.channels; ++frame) {
@@ -236,6 +244,7 @@ class SoxResampled : public SoxAtTheOutputRate {};
 TEST_P(SoxResampled, TheToneReachesTheDeviceAtItsPitchAndLength) {
     const SoxFile& f = GetParam();
     Bytes file = readFileBytes(fixturePath(f.name));
+    ASSERT_EQ(headerRate(file), f.rate) << "the file is not the one the table describes";
     std::vector<int32_t> heard = playAtTheDiskDriver(file);
     Span span = loudSpan(heard, 0.01);
     ASSERT_GE(span.first, 0) << "nothing reached the device";
