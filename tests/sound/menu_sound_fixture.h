@@ -14,6 +14,13 @@
 
 namespace wavfixture {
 
+// Full scale of a 32-bit sample, as the output holds them (and 24- and 32-bit files widened).
+constexpr double kFullScale = 2147483648.0;
+// How far an output sample may lie from the level it stands for, in full scale: far below any
+// decoding fault (a wrong width, sign or byte order is off by a large fraction) and above SDL's
+// float rounding.
+constexpr double kLevelTolerance = 1.0 / (1 << 20);
+
 // Samples that are never zero, so they stand out against the output's silence.
 std::vector<int16_t> markedSamples(size_t count);
 

@@ -18,8 +18,6 @@ using namespace wavfixture;
 
 namespace {
 
-constexpr double kFullScale = 2147483648.0;
-
 // The last frame of an interleaved output whose left channel is louder than level (full scale);
 // -1 when none is.
 long lastLoudFrame(const std::vector<int32_t>& mixed, int channels, double level) {

@@ -18,13 +18,6 @@ using namespace wavfixture;
 
 namespace {
 
-// Full scale of a 32-bit output sample.
-constexpr double kFullScale = 2147483648.0;
-// How far an output sample may lie from the level it stands for, in full scale: far below any
-// decoding fault (a wrong width, sign or byte order is off by a large fraction) and above SDL's
-// float rounding.
-constexpr double kLevelTolerance = 1.0 / (1 << 20);
-
 Bytes le24(int32_t v) {
     return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)};
 }

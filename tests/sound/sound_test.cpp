@@ -271,7 +271,7 @@ TEST_F(MenuSoundTest, EightBitHalfRateSoundIsConvertedForTheOutput) {
         sounding += v != 0 ? 1 : 0;
     }
     EXPECT_NEAR(static_cast<double>(sounding), 2000.0, 8.0);
-    EXPECT_NEAR(left[1000] / 2147483648.0, 0.5, 0.01);
+    EXPECT_NEAR(left[1000] / kFullScale, 0.5, 0.01);
 }
 
 TEST_F(MenuSoundTest, CreateSoundRefusesWhatItCannotPlay) {

@@ -23,7 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kFullScale = 2147483648.0;
 constexpr uint32_t kOutputRate = 44100;
 // Every file holds 0.05 s of a 441 Hz sine at half scale, its second channel (if any) 882 Hz.
 constexpr double kSeconds = 0.05;
@@ -214,7 +213,7 @@ TEST_P(SoxAtTheOutputRate, EveryFrameReachesTheDevice) {
     size_t start = (heardFirst - firstSounding) / 2 * 2;
     ASSERT_LE(start + expected.size(), heard.size()) << "the sound was cut off";
     for (size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_NEAR(heard[start + i] / kFullScale, expected[i], 1.0 / (1 << 20))
+        ASSERT_NEAR(heard[start + i] / kFullScale, expected[i], kLevelTolerance)
             << "frame " << i / 2 << (i % 2 == 0 ? " left" : " right");
     }
     for (size_t i = 0; i < heard.size(); ++i) {
