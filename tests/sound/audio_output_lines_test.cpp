@@ -2,18 +2,18 @@
 // error, however many sounds it loads and whatever the driver prints on its own; with one it
 // prints nothing.
 #include "tests/sound/wav_fixture.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
-#include <poll.h>
+#include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
+#include <thread>
 #include <vector>
 
 using namespace wavfixture;
@@ -25,14 +25,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Generous for a sanitizer build on a busy machine: how long start-up may take to reach the
-// sounds, and how long the game runs on after the first line before it is asked to end.
+// sounds, how long the game runs on after the first line before it is asked to end, and how
+// long it may take to end then (in seconds).
 constexpr auto kStartUpPatience = std::chrono::seconds(30);
 constexpr auto kRunOn = std::chrono::milliseconds(1500);
+constexpr double kEndPatience = 30;
+// How often start-up is looked at again.
+constexpr auto kLookAgain = std::chrono::milliseconds(20);
 
 // A run of the game: what it wrote on standard error and how it ended.
 struct GameRun {
     std::string errors;
-    int status = -1;
+    // Its exit status; none when it was ended by a signal or did not end in time.
+    std::optional<int> exitStatus;
 };
 
 // The environment with these variables set (or replaced).
@@ -70,59 +75,24 @@ bool holdsOpen(pid_t pid, const std::string& name) {
 GameRun runGame(const std::filesystem::path& dir, const std::vector<std::string>& overrides,
                 bool (*ready)(pid_t, const std::string& errors)) {
     GameRun run;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        ADD_FAILURE() << "no pipe";
+    // Standard error is kept outside the game's directory, so the game never sees the file.
+    TempDir kept;
+    ChildProcess game({BRIK_GAME_BINARY}, environmentWith(overrides), dir.string(),
+                      kept.path("stderr.txt").string());
+    if (game.pid() <= 0) {
+        ADD_FAILURE() << "the game did not start";
         return run;
     }
-    std::vector<std::string> env = environmentWith(overrides);
-    std::vector<char*> envp;
-    for (std::string& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) {
-            _exit(126);
-        }
-        ::dup2(pipeEnds[1], STDERR_FILENO);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        char* argv[] = {const_cast<char*>(BRIK_GAME_BINARY), nullptr};
-        ::execve(BRIK_GAME_BINARY, argv, envp.data());
-        _exit(127);
-    }
-    ::close(pipeEnds[1]);
-    auto readSome = [&](int timeoutMs) {
-        pollfd p{pipeEnds[0], POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) <= 0) {
-            return false;
-        }
-        char buffer[4096];
-        ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
-        if (got <= 0) {
-            return false;
-        }
-        run.errors.append(buffer, static_cast<size_t>(got));
-        return true;
-    };
     auto giveUp = Clock::now() + kStartUpPatience;
-    while (!ready(pid, run.errors) && Clock::now() < giveUp) {
-        readSome(20);
+    while (!ready(game.pid(), game.standardError()) && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(kLookAgain);
     }
-    EXPECT_TRUE(ready(pid, run.errors)) << "start-up never reached the sounds";
-    auto end = Clock::now() + kRunOn;
-    while (Clock::now() < end) {
-        readSome(20);
-    }
-    ::kill(pid, SIGTERM);
-    while (readSome(5000)) {
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = status;
+    EXPECT_TRUE(ready(game.pid(), game.standardError())) << "start-up never reached the sounds";
+    std::this_thread::sleep_for(kRunOn);
+    ::kill(game.pid(), SIGTERM);
+    run.exitStatus = game.waitForExit(kEndPatience);
+    EXPECT_TRUE(game.ended()) << "the game did not end on SIGTERM";
+    run.errors = game.standardError();
     return run;
 }
 
@@ -136,8 +106,8 @@ bool bothSoundsOpen(pid_t pid, const std::string&) {
 
 // A normal end (the signal handler is set up only after both sounds are loaded) with status 0.
 void expectCleanEnd(const GameRun& run) {
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
-        << "status " << run.status << "; stderr:\n"
+    EXPECT_EQ(run.exitStatus, std::optional<int>(0))
+        << "no exit status means a signal or no end; stderr:\n"
         << run.errors;
 }
 
