@@ -5,6 +5,7 @@
 
 #include "scores/results_file.h"
 
+#include "tests/support/ended_process.h"
 #include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
@@ -365,15 +366,6 @@ TEST_F(ResultsSaveTest, ALinkToADirectoryIsLeftAlone) {
 }
 
 // The id of a process that has ended, for names of leftovers whose maker is gone.
-pid_t endedProcessId() {
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 std::string saveFileName(const std::string& base, long pid, const std::string& random) {
     return base + ".brik-save." + std::to_string(pid) + "." + random;
 }

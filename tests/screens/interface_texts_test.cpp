@@ -23,6 +23,7 @@
 #include "state/menu_state.h"
 #include "tests/screens/screen_test_support.h"
 #include "tests/support/box_recording_test.h"
+#include "tests/support/scoped_env.h"
 #include "title/title_animation.h"
 #include "title/title_image.h"
 #include "title/title_paint.h"
@@ -514,10 +515,11 @@ TEST_F(InterfaceTextWindow, WindowThatCannotBeMadeIsReported) {
     while (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    const std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-    setenv("SDL_VIDEODRIVER", "brikavela-no-such-driver", 1);
-    const int status = runBrikavela({});
-    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    int status = 0;
+    {
+        ScopedEnv noVideo("SDL_VIDEODRIVER", "brikavela-no-such-driver");
+        status = runBrikavela({});
+    }
     EXPECT_NE(status, 0);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].caption, cp1251(kErrorCaption));

@@ -14,6 +14,7 @@
 #include "state/key_tables.h"
 
 #include "tests/support/box_recording_test.h"
+#include "tests/support/ended_process.h"
 #include "tests/support/resident_memory.h"
 #include <SDL.h>
 
@@ -327,11 +328,7 @@ TEST_F(ShellLoop, AHangUpIgnoredAtStartStaysIgnored) {
 
 // A save killed mid-way leaves its temporary; the next start clears it, and only it.
 TEST_F(ShellLoop, StartUpSweepsWhatAKilledSaveLeft) {
-    pid_t ended = ::fork();
-    if (ended == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(ended, nullptr, 0);
+    const pid_t ended = endedProcessId();
     const std::string stale = "results.dat.brik-save." + std::to_string(ended) + ".q1W2e3";
     for (const std::string& name : {stale, std::string("results.dat.backup")}) {
         std::ofstream(name, std::ios::binary) << std::string(10320, 'x');

@@ -17,6 +17,7 @@
 #include "tests/support/frame_script.h"
 
 #include "tests/support/resident_memory.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/whole_program_test.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -117,33 +119,17 @@ int soakFrames() {
 // Random keys (every key the game reads, F1 included), random clock steps and random minimising
 // over the menu, both game types, game over, name entry and results; the board keeps its rules
 // after every frame and memory does not grow.
-// The soak is about the loop, not the drawing threads, and it runs alone at the end of the suite:
-// unless the environment chose, the software renderer gets every core (its own default) instead
-// of the few the game asks for at 640 x 480, which made the soak the suite's critical path.
-class EveryCoreDrawing {
-  public:
-    EveryCoreDrawing() : chosen_(std::getenv(kVariable) != nullptr) {
-        if (!chosen_) {
-            unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-            ::setenv(kVariable, std::to_string(cores).c_str(), 1);
-        }
-    }
-    ~EveryCoreDrawing() {
-        if (!chosen_) {
-            ::unsetenv(kVariable);
-        }
-    }
-    EveryCoreDrawing(const EveryCoreDrawing&) = delete;
-    EveryCoreDrawing& operator=(const EveryCoreDrawing&) = delete;
-
-  private:
-    static constexpr const char* kVariable = "LP_NUM_THREADS";
-    bool chosen_;
-};
-
 TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
     const int frames = soakFrames();
-    EveryCoreDrawing drawing;
+    // The soak is about the loop, not the drawing threads, and it runs alone at the end of the
+    // suite: unless the environment chose, the software renderer gets every core (its own
+    // default) instead of the few the game asks for at 640 x 480, which made the soak the
+    // suite's critical path.
+    std::optional<ScopedEnv> everyCoreDrawing;
+    if (std::getenv("LP_NUM_THREADS") == nullptr) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        everyCoreDrawing.emplace("LP_NUM_THREADS", std::to_string(cores).c_str());
+    }
     std::mt19937 random(20261222);
     const uint8_t keys[] = {kVkUp,   kVkDown,  kVkLeft,  kVkRight, kVkReturn, kVkEscape,
                             kVkBack, kVkShift, kVkSpace, kVkA,     'B',       'Z',

@@ -34,21 +34,6 @@ void expectSilent(const std::vector<int32_t>& left, size_t from) {
     }
 }
 
-ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-        old_ = old;
-    }
-    setenv(name, value, 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (old_) {
-        setenv(name_, old_->c_str(), 1);
-    } else {
-        unsetenv(name_);
-    }
-}
-
 void MenuSoundTest::SetUp() {
     forgetMixerOutputFailureForTests();
     holdMixerOutputForTests(true);

@@ -4,11 +4,11 @@
 
 #include "sound/menu_sound.h"
 #include "tests/sound/wav_fixture.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,19 +34,6 @@ void expectCarried(const std::vector<int32_t>& left, size_t from,
 
 // Checks that every frame from `from` on is silent.
 void expectSilent(const std::vector<int32_t>& left, size_t from);
-
-// Sets an environment variable for its lifetime.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A working directory of its own with no built-in resources to fall back on, on the dummy audio
 // driver; the audio thread is held so the test mixes the output itself. A failed opening of the
