@@ -1,15 +1,17 @@
 // Build-time generator: draws the icon map of resources/icon.txt as bevelled cells.
 //
 // Usage: make_icon window ICON.txt OUT.rgba
-//        make_icon desktop ICON.txt DIR
+//        make_icon desktop ICON.txt DIR SIDE...
 // "window" writes the window icon resource: width and height as 16-bit little-endian values, then
 // 64 x 64 RGBA pixels, top row first. "desktop" writes the desktop's icons into DIR from the same
-// map: brikavela-SIZE.png for every hicolor size, and brikavela.svg, the scalable one.
+// map: brikavela-SIDE.png for every side given (the build lists the hicolor sizes), and
+// brikavela.svg, the scalable one.
 #include "tools/png_writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -20,9 +22,8 @@ namespace {
 
 constexpr int kMapSide = 8;
 constexpr int kWindowIconSide = 64;
-// The fixed sizes desktops look for; 22 is not a multiple of the map, so its cells differ by a
-// pixel.
-constexpr int kDesktopIconSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The largest pixel icon drawn; desktops look for none beyond 512.
+constexpr int kLargestIconSide = 1024;
 // Brightness of a cell's rim against its centre.
 constexpr double kRimShade = 0.6;
 // The scalable icon is drawn on the 64-pixel grid, where a cell is 8 units with a gap of 1.
@@ -193,8 +194,21 @@ bool writeWindowIcon(const IconArt& art, const char* path) {
     return static_cast<bool>(out);
 }
 
-bool writeDesktopIcons(const IconArt& art, const std::string& dir) {
-    for (int side : kDesktopIconSides) {
+// The icon sides named on the command line; false when one is not a side from 1 to the largest.
+bool readSides(int count, char** arguments, std::vector<int>& sides) {
+    for (int i = 0; i < count; ++i) {
+        char* end = nullptr;
+        long side = std::strtol(arguments[i], &end, 10);
+        if (end == arguments[i] || *end != '\0' || side < 1 || side > kLargestIconSide) {
+            return false;
+        }
+        sides.push_back(static_cast<int>(side));
+    }
+    return true;
+}
+
+bool writeDesktopIcons(const IconArt& art, const std::string& dir, const std::vector<int>& sides) {
+    for (int side : sides) {
         std::string path = dir + "/brikavela-" + std::to_string(side) + ".png";
         if (!writePng(path, side, side, 4, drawIcon(art, side))) {
             std::fprintf(stderr, "make_icon: cannot write %s\n", path.c_str());
@@ -211,9 +225,12 @@ bool writeDesktopIcons(const IconArt& art, const std::string& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string what = argc == 4 ? argv[1] : "";
-    if (what != "window" && what != "desktop") {
-        std::fprintf(stderr, "usage: %s window ICON.txt OUT.rgba | desktop ICON.txt DIR\n",
+    std::string what = argc >= 4 ? argv[1] : "";
+    std::vector<int> sides;
+    bool understood = (what == "window" && argc == 4) ||
+                      (what == "desktop" && argc > 4 && readSides(argc - 4, argv + 4, sides));
+    if (!understood) {
+        std::fprintf(stderr, "usage: %s window ICON.txt OUT.rgba | desktop ICON.txt DIR SIDE...\n",
                      argv[0]);
         return 2;
     }
@@ -223,6 +240,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool written =
-        what == "window" ? writeWindowIcon(art, argv[3]) : writeDesktopIcons(art, argv[3]);
+        what == "window" ? writeWindowIcon(art, argv[3]) : writeDesktopIcons(art, argv[3], sides);
     return written ? 0 : 1;
 }
