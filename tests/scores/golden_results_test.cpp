@@ -2,6 +2,7 @@
 // every file on players' disks must keep loading as it did and save back byte for byte.
 #include "scores/high_scores.h"
 
+#include "tests/scores/results_file_fixture.h"
 #include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
@@ -70,17 +71,7 @@ void expectTable(const HighScoreTable& table, const std::vector<GoldenRow>& rows
     }
 }
 
-class GoldenResultsFile : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "brik_golden_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string dir_;
-};
+class GoldenResultsFile : public ResultsFileTest {};
 
 // The stored bytes themselves, written out: names shifted by 0x5A, the terminator and unused
 // bytes as 0x5A, scores low byte first.
@@ -118,7 +109,7 @@ TEST_F(GoldenResultsFile, LoadsEveryNameByteAndScore) {
 
 TEST_F(GoldenResultsFile, SavesBackTheSameBytes) {
     ASSERT_TRUE(loadHighScores(kGoldenFile.c_str()));
-    const std::string copy = dir_ + "/results.dat";
+    const std::string copy = file;
     ASSERT_TRUE(saveHighScores(copy.c_str()));
     EXPECT_EQ(readFileBytes(copy), readFileBytes(kGoldenFile));
 }

@@ -4,6 +4,7 @@
 
 #include "scores/name_entry.h"
 
+#include "tests/scores/results_file_fixture.h"
 #include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
@@ -24,26 +25,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// A fresh directory per test, removed afterwards, so no test sees another's file.
-class ResultsFileTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brik_results_XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir + "/results.dat";
-        resetHighScores();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    void writeFile(const Bytes& bytes) const { writeFileBytes(file, bytes); }
-    Bytes readFile() const { return readFileBytes(file); }
-    std::vector<std::string> directoryEntries() const { return directoryNames(dir); }
-
-    std::string dir;
-    std::string file;
-};
 
 HighScoreTable& table(int type) {
     return *highScoreTableOf(type);

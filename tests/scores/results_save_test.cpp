@@ -5,6 +5,7 @@
 
 #include "scores/results_file.h"
 
+#include "tests/scores/results_file_fixture.h"
 #include "tests/support/ended_process.h"
 #include "tests/support/file_bytes.h"
 
@@ -86,15 +87,11 @@ int saveAsOrdinaryUser(const std::string& path) {
 }
 
 // A fresh directory per test that the unprivileged user may enter.
-class ResultsSaveTest : public ::testing::Test {
+class ResultsSaveTest : public ResultsFileTest {
   protected:
     void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "brik_save_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ResultsFileTest::SetUp();
         ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
-        file = dir + "/results.dat";
-        resetHighScores();
     }
     void TearDown() override {
         // Directories made read-only for a check must become writable again to be removed.
@@ -103,7 +100,7 @@ class ResultsSaveTest : public ::testing::Test {
                 ::chmod(entry.path().c_str(), 0755);
             }
         }
-        fs::remove_all(dir);
+        ResultsFileTest::TearDown();
     }
 
     // A subdirectory owned by the user an unprivileged check runs as.
@@ -124,9 +121,6 @@ class ResultsSaveTest : public ::testing::Test {
         result = saveAsOrdinaryUser(path);
         return result != kCannotDropPrivileges;
     }
-
-    std::string dir;
-    std::string file;
 };
 
 TEST_F(ResultsSaveTest, ALinkIsFollowedAndStaysALink) {
