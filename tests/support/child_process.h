@@ -36,5 +36,9 @@ class ChildProcess {
     std::string stderrPath_;
 };
 
+// The strings' characters as the null-ended pointer list exec takes for arguments or an
+// environment; the pointers hold while the strings stay as they are.
+std::vector<char*> pointersForExec(std::vector<std::string>& strings);
+
 // The value of a variable in this process's environment, as "NAME=value", when it is set.
 std::optional<std::string> inheritedVariable(const char* name);
