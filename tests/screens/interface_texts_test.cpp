@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
+#include "platform/virtual_keys.h"
 #include "render/game_over_screen.h"
 #include "render/game_screen.h"
 #include "render/menu_screen.h"
@@ -454,7 +455,7 @@ TEST_F(InterfaceTextWindow, WindowCarriesItsTitleInBothModes) {
     hooks.frameLimit = 4;
     hooks.beforeMessage = [&](int frames) {
         if (frames == 1 && posted != 1) {
-            postMessageForTests({MessageKind::KeyDown, 112, false}); // F1: the windowed mode
+            postMessageForTests({MessageKind::KeyDown, kVkF1, false}); // the windowed mode
         }
         posted = frames;
     };
