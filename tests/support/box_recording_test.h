@@ -6,12 +6,16 @@
 #include "platform/message_box.h"
 #include "tests/support/whole_program_test.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-// A whole-program test on a fake clock at 10 s with full-screen allowed. Every box shown is
-// recorded in boxes_; a Yes/No question is answered with answer_, every other box with Ok.
+// Where the fake clock of a BoxRecordingTest stands as each test starts.
+inline constexpr int32_t kBoxRecordingStartMs = 10000;
+
+// A whole-program test on a fake clock at kBoxRecordingStartMs with full-screen allowed. Every box
+// shown is recorded in boxes_; a Yes/No question is answered with answer_, every other box with Ok.
 class BoxRecordingTest : public WholeProgramTest {
   protected:
     explicit BoxRecordingTest(std::string directoryPrefix)
@@ -20,7 +24,7 @@ class BoxRecordingTest : public WholeProgramTest {
     void SetUp() override {
         WholeProgramTest::SetUp();
         refuseFullScreenForTests(false);
-        setFakeClock(10000);
+        setFakeClock(kBoxRecordingStartMs);
         answerMessageBoxesWith([this](const MessageBoxCall& call) {
             boxes_.push_back(call);
             return call.buttons == BoxButtons::YesNo ? answer_ : BoxAnswer::Ok;
