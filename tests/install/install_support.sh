@@ -1,18 +1,20 @@
 # Shared by the install and package tests (sourced): the files a desktop install must hold, and
 # the checks both trees get.
 
+# The sides in pixels of the icons installed as PNG files.
+icon_sides=(16 22 24 32 48 64 128 256)
+
 # The files of an install tree below its prefix, sorted; PROGRAM_DIR is where the game itself
 # goes (bin, or games for the system's /usr).
 expected_tree() {
     local program_dir="$1"
-    local sides=(128 16 22 24 256 32 48 64)
     {
         echo "$program_dir/brikavela"
         echo "libexec/brikavela/brikavela-launcher"
         echo "share/applications/io.github.brikavela.Brikavela.desktop"
         echo "share/doc/brikavela/changelog.gz"
         echo "share/doc/brikavela/copyright"
-        for side in "${sides[@]}"; do
+        for side in "${icon_sides[@]}"; do
             echo "share/icons/hicolor/${side}x${side}/apps/brikavela.png"
         done
         echo "share/icons/hicolor/scalable/apps/brikavela.svg"
@@ -84,7 +86,7 @@ check_tree() {
 
     # Icons of the size their folder names.
     local side
-    for side in 16 22 24 32 48 64 128 256; do
+    for side in "${icon_sides[@]}"; do
         file "$tree/share/icons/hicolor/${side}x${side}/apps/brikavela.png" |
             grep -q "PNG image data, $side x $side," || fail "the $side px icon is not $side x $side"
     done

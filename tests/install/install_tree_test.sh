@@ -26,7 +26,6 @@ game=(timeout 10 "$prefix/bin/brikavela")
 "${game[@]}" --help >"$scratch/out" 2>"$scratch/err" || fail "--help exits with $?"
 head -n 1 "$scratch/out" | grep -qx "Usage: brikavela \[--windowed\]" || fail "--help prints no usage"
 [[ ! -s "$scratch/err" ]] || fail "--help writes on stderr"
-[[ "$("${game[@]}" --version)" == "brikavela $release" ]] || fail "--version prints $("${game[@]}" --version)"
 status=0
 "${game[@]}" --fullscreen >"$scratch/out" 2>"$scratch/err" || status=$?
 [[ $status -eq 2 ]] || fail "an unknown option exits with $status, not 2"

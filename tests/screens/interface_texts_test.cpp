@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
+#include "platform/virtual_keys.h"
 #include "render/game_over_screen.h"
 #include "render/game_screen.h"
 #include "render/menu_screen.h"
@@ -21,6 +22,7 @@
 #include "state/font.h"
 #include "state/key_tables.h"
 #include "state/menu_state.h"
+#include "tests/game/game_test_support.h"
 #include "tests/screens/screen_test_support.h"
 #include "tests/support/box_recording_test.h"
 #include "tests/support/scoped_env.h"
@@ -179,56 +181,28 @@ TEST(InterfaceTexts, MenuTreeHoldsEveryCaptionHeadingAndOption) {
 
 // ---- Award lines: what the game screen draws is the log's text, byte for byte.
 
-class InterfaceTextAwards : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        buildGameData();
-        frameClock = 1000;
-    }
-    void TearDown() override { releaseGameData(); }
-
-    void start(int8_t action) {
-        startGame(action);
-        clearBoard(0);
-        clearMessages(0);
-    }
-    uint8_t& cell(int column, int row) { return gameRecord->board.cells[boardIndex(column, row)]; }
-    std::vector<std::string> log() {
-        std::vector<std::string> texts;
-        for (const ScoreMessage& m : gameRecord->messages) {
-            texts.push_back(m.text);
-        }
-        return texts;
-    }
-};
+class InterfaceTextAwards : public GameTest {};
 
 TEST_F(InterfaceTextAwards, EveryBlockOfRowsAndEveryRunHasItsLine) {
     for (int rows = 1; rows <= 4; ++rows) {
         SCOPED_TRACE(rows);
-        start(kStartClassicAction);
+        startEmpty(kClassicMode);
         for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < 8; ++column) {
-                cell(column, row) = 1;
-            }
+            fillRow(row, std::vector<uint8_t>(8, 1));
         }
         clearAndScore(0);
-        EXPECT_EQ(log(), std::vector<std::string>{cp1251(kRowAwards[rows - 1])});
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{cp1251(kRowAwards[rows - 1])});
     }
-    start(kStartColourAction);
-    for (int column = 0; column < 3; ++column) {
-        cell(column, 0) = 2;
-    }
-    for (int column = 4; column < 10; ++column) {
-        cell(column, 1) = 3;
-        cell(column, 0) = static_cast<uint8_t>(column % 2 == 0 ? 1 : 4);
-    }
+    startEmpty(kColourMode);
+    fillRow(0, {2, 2, 2, 0, 1, 4, 1, 4, 1, 4});
+    fillRow(1, {0, 0, 0, 0, 3, 3, 3, 3, 3, 3});
     for (int row = 2; row < 6; ++row) {
         cell(9, row) = 4;
         cell(8, row) = static_cast<uint8_t>(row % 2 == 0 ? 1 : 2);
     }
     clearAndScore(0);
-    EXPECT_EQ(log(), (std::vector<std::string>{cp1251(kThreeAcross), cp1251(kSixAcross),
-                                               cp1251(kFourUp)}));
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{cp1251(kThreeAcross), cp1251(kSixAcross),
+                                                        cp1251(kFourUp)}));
 }
 
 // ---- The screens: the ink of each text, where the screen draws it, is exactly the ink of the
@@ -482,7 +456,7 @@ TEST_F(InterfaceTextWindow, WindowCarriesItsTitleInBothModes) {
     hooks.frameLimit = 4;
     hooks.beforeMessage = [&](int frames) {
         if (frames == 1 && posted != 1) {
-            postMessageForTests({MessageKind::KeyDown, 112, false}); // F1: the windowed mode
+            postMessageForTests({MessageKind::KeyDown, kVkF1, false}); // the windowed mode
         }
         posted = frames;
     };

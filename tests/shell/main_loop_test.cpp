@@ -116,7 +116,9 @@ constexpr int kFixtureFrame = 15;
 // pressed at kToggleFrames or not at all; the state of play and the mode after every frame.
 void runToggleScript(bool pressF1, std::vector<std::string>& states, std::vector<int>& modes,
                      std::vector<bool>& cursors) {
-    // Both runs start as a fresh process would: default tables, nothing to resume.
+    // Both runs start as a fresh process would: default tables, nothing to resume, and the
+    // clock where the fixture starts it.
+    setFakeClock(kBoxRecordingStartMs);
     fs::remove(kResultsFile);
     gameResumable = 0;
     resultsTableType = 0;
@@ -185,7 +187,6 @@ TEST_F(ShellLoop, F1AlternatesTheModeAndLeavesMenuGameAndTablesAlone) {
     std::vector<std::string> untouched;
     std::vector<int> steadyModes;
     std::vector<bool> steadyCursors;
-    setFakeClock(10000);
     runToggleScript(false, untouched, steadyModes, steadyCursors);
 
     ASSERT_EQ(modes.size(), 40u);

@@ -3,6 +3,7 @@
 #include "menu/menu_tree.h"
 #include "platform/display.h"
 #include "platform/events.h"
+#include "platform/precise_wait.h"
 #include "platform/virtual_keys.h"
 #include "shell/main_loop.h"
 
@@ -10,16 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <cstdint>
 #include <vector>
 
 namespace {
-
-double wallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
-}
 
 class PacedLoop : public WholeProgramTest {
   protected:
@@ -45,8 +40,8 @@ TEST_F(PacedLoop, TheIdleMenuSleepsBetweenFramesAndSeesAKeyAtTheNextFrame) {
     int idleUpdates = 0;
     bool keyPosted = false;
     std::vector<int> selections;
-    double wallAtStart = 0;
-    double wallAtEnd = 0;
+    int64_t wallAtStartUs = 0;
+    int64_t wallAtEndUs = 0;
     LoopHooks hooks;
     hooks.frameLimit = kFrames;
     hooks.onIdleUpdate = [&] { ++idleUpdates; };
@@ -59,10 +54,10 @@ TEST_F(PacedLoop, TheIdleMenuSleepsBetweenFramesAndSeesAKeyAtTheNextFrame) {
     hooks.afterFrame = [&](int frames) {
         selections.push_back(menuSelection[0]);
         if (frames == kTimedFrom) {
-            wallAtStart = wallSeconds();
+            wallAtStartUs = monotonicMicroseconds();
         }
         if (frames == kFrames) {
-            wallAtEnd = wallSeconds();
+            wallAtEndUs = monotonicMicroseconds();
         }
     };
     EXPECT_EQ(runBrikavela(hooks), 0);
@@ -72,7 +67,7 @@ TEST_F(PacedLoop, TheIdleMenuSleepsBetweenFramesAndSeesAKeyAtTheNextFrame) {
     EXPECT_EQ(idleUpdates, 0);
     // Frames came a refresh period apart (60 Hz: the offscreen display reports no rate; a little
     // less for the clock readings around the hooks).
-    EXPECT_GE(wallAtEnd - wallAtStart, (kFrames - kTimedFrom) * 0.0165);
+    EXPECT_GE(wallAtEndUs - wallAtStartUs, (kFrames - kTimedFrom) * 16500);
     // A key pressed after frame kKeyFrame moved the selection in the very next frame.
     ASSERT_EQ(selections.size(), static_cast<size_t>(kFrames));
     EXPECT_EQ(selections[kKeyFrame - 1], 0);

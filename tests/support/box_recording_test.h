@@ -3,29 +3,28 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/events.h"
 #include "platform/message_box.h"
-#include "tests/support/scratch_directory.h"
+#include "tests/support/whole_program_test.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Runs each test in a fresh working directory on a fake clock at 10 s, with no test messages
-// queued and full-screen allowed. Every box shown is recorded in boxes_; a Yes/No question is
-// answered with answer_, every other box with Ok.
-class BoxRecordingTest : public ::testing::Test {
+// Where the fake clock of a BoxRecordingTest stands as each test starts.
+inline constexpr int32_t kBoxRecordingStartMs = 10000;
+
+// A whole-program test on a fake clock at kBoxRecordingStartMs with full-screen allowed. Every box
+// shown is recorded in boxes_; a Yes/No question is answered with answer_, every other box with Ok.
+class BoxRecordingTest : public WholeProgramTest {
   protected:
-    explicit BoxRecordingTest(std::string directoryPrefix) : prefix_(std::move(directoryPrefix)) {}
+    explicit BoxRecordingTest(std::string directoryPrefix)
+        : WholeProgramTest(std::move(directoryPrefix)) {}
 
     void SetUp() override {
-        scratch_ = std::make_unique<ScratchDirectory>(prefix_);
-        resetMessagesForTests();
+        WholeProgramTest::SetUp();
         refuseFullScreenForTests(false);
-        setFakeClock(10000);
+        setFakeClock(kBoxRecordingStartMs);
         answerMessageBoxesWith([this](const MessageBoxCall& call) {
             boxes_.push_back(call);
             return call.buttons == BoxButtons::YesNo ? answer_ : BoxAnswer::Ok;
@@ -33,18 +32,12 @@ class BoxRecordingTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        answerMessageBoxesWith(nullptr);
         refuseFullScreenForTests(false);
-        clearFakeClock();
-        scratch_.reset();
+        WholeProgramTest::TearDown();
     }
 
     // Every box shown so far, in order.
     std::vector<MessageBoxCall> boxes_;
     // The answer to a Yes/No question.
     BoxAnswer answer_ = BoxAnswer::Yes;
-
-  private:
-    std::string prefix_;
-    std::unique_ptr<ScratchDirectory> scratch_;
 };

@@ -16,15 +16,6 @@ namespace {
 // How often a wait looks at the child again.
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
-std::vector<char*> pointersTo(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& s : strings) {
-        pointers.push_back(s.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 } // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
@@ -35,8 +26,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     // calls.
     std::vector<std::string> arguments = argv;
     std::vector<std::string> variables = environment;
-    std::vector<char*> argumentPointers = pointersTo(arguments);
-    std::vector<char*> variablePointers = pointersTo(variables);
+    std::vector<char*> argumentPointers = pointersForExec(arguments);
+    std::vector<char*> variablePointers = pointersForExec(variables);
     int errorFile = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     int nullFile = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (errorFile < 0 || nullFile < 0 || argumentPointers[0] == nullptr) {
@@ -97,6 +88,15 @@ std::string ChildProcess::standardError() const {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::vector<char*> pointersForExec(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 std::optional<std::string> inheritedVariable(const char* name) {

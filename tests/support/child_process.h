@@ -26,9 +26,6 @@ class ChildProcess {
     // runs (also when it was ended by a signal, which a test counts as a failure anyway).
     std::optional<int> waitForExit(double seconds);
 
-    // Whether the child has ended (and was reaped).
-    bool ended() const { return ended_; }
-
     // Everything the child has written to standard error so far.
     std::string standardError() const;
 
@@ -38,6 +35,10 @@ class ChildProcess {
     int rawStatus_ = 0;
     std::string stderrPath_;
 };
+
+// The strings' characters as the null-ended pointer list exec takes for arguments or an
+// environment; the pointers hold while the strings stay as they are.
+std::vector<char*> pointersForExec(std::vector<std::string>& strings);
 
 // The value of a variable in this process's environment, as "NAME=value", when it is set.
 std::optional<std::string> inheritedVariable(const char* name);

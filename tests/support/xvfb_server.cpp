@@ -1,5 +1,7 @@
 #include "tests/support/xvfb_server.h"
 
+#include "tests/support/child_process.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -40,11 +42,7 @@ XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& ex
         "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
         "-nolisten", "tcp"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    std::vector<char*> pointers;
-    for (std::string& a : arguments) {
-        pointers.push_back(a.data());
-    }
-    pointers.push_back(nullptr);
+    std::vector<char*> pointers = pointersForExec(arguments);
     int nullFile = ::open("/dev/null", O_RDWR);
     pid_ = ::fork();
     if (pid_ == 0) {

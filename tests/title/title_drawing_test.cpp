@@ -358,7 +358,6 @@ TEST_F(TitleDrawingTest, WaveSwitchedOffStillRecoloursButKeepsTheLettersStill) {
 // context's texture starts with it and the title looks the same however often the display was
 // reopened, also in the modes that render only once.
 TEST_F(TitleDrawingTest, ReopeningTheDisplayUploadsTheLastRenderIntoTheNewTexture) {
-    setOptions(0, 2, 4);
     drawFrame(10041);
     drawFrame(10042);
     const std::vector<uint8_t> rendered = titleImage.pixels;
