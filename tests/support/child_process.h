@@ -26,6 +26,9 @@ class ChildProcess {
     // runs (also when it was ended by a signal, which a test counts as a failure anyway).
     std::optional<int> waitForExit(double seconds);
 
+    // Whether the child has ended (and was reaped).
+    bool ended() const { return ended_; }
+
     // Everything the child has written to standard error so far.
     std::string standardError() const;
 
