@@ -56,12 +56,6 @@ void sleepSeconds(double s) {
     std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
 
-int64_t monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // CPU seconds of a process over all its threads, dead ones included; -1 when it is gone.
 double processCpuSeconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -96,18 +90,11 @@ Measured launch(const std::string& program, const std::string& counterLibrary,
                 const fs::path& counterFile, const fs::path& workDirectory) {
     Measured m;
     fs::remove(counterFile);
-    const int fd = open(counterFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ftruncate(fd, sizeof(SwapCounter)) != 0) {
+    m.counter = mapSwapCounter(counterFile.c_str());
+    if (m.counter == nullptr) {
         std::perror("brik_bench_desktop: counter file");
         std::exit(1);
     }
-    void* mapped = mmap(nullptr, sizeof(SwapCounter), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
-    if (mapped == MAP_FAILED) {
-        std::perror("brik_bench_desktop: mmap");
-        std::exit(1);
-    }
-    m.counter = static_cast<SwapCounter*>(mapped);
     m.launchNs = monotonicNs();
     m.pid = fork();
     if (m.pid == 0) {
