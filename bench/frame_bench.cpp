@@ -3,6 +3,7 @@
 // renderer's included); also start-up to the first frame, allocations per frame and peak memory.
 //
 // Usage: SDL_VIDEODRIVER=offscreen brik_bench_frames [FRAMES]   (prints a Markdown table)
+#include "bench/process_time.h"
 #include "game/game_record.h"
 #include "game/game_start.h"
 #include "game/score_messages.h"
@@ -71,13 +72,6 @@ struct Result {
     double allocationsPerFrame = 0;
 };
 
-double processCpuMs() {
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return 1000.0 * (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
-}
-
 Result measure(const std::string& scene, int frames, const std::function<void()>& everyFrame) {
     std::vector<double> times;
     times.reserve(frames);
@@ -86,7 +80,7 @@ Result measure(const std::string& scene, int frames, const std::function<void()>
     for (int f = -20; f < frames; ++f) { // 20 frames of warm-up first
         if (f == 0) {
             allocationsBefore = allocations.load();
-            cpuBefore = processCpuMs();
+            cpuBefore = processCpuSeconds();
         }
         advanceFakeClock(kFrameStepMs);
         auto start = Clock::now();
@@ -99,7 +93,7 @@ Result measure(const std::string& scene, int frames, const std::function<void()>
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
     }
-    const double cpuMs = processCpuMs() - cpuBefore;
+    const double cpuMs = 1000.0 * (processCpuSeconds() - cpuBefore);
     std::sort(times.begin(), times.end());
     Result r;
     r.cpuMsPerFrame = cpuMs / frames;
