@@ -3,6 +3,7 @@
 // renderer's included); also start-up to the first frame, allocations per frame and peak memory.
 //
 // Usage: SDL_VIDEODRIVER=offscreen brik_bench_frames [FRAMES]   (prints a Markdown table)
+#include "bench/first_frame.h"
 #include "bench/process_time.h"
 #include "game/game_record.h"
 #include "game/game_start.h"
@@ -137,19 +138,6 @@ void startFullGame(int8_t action) {
     record.lastStepTime = 1 << 30;
 }
 
-double startUpToFirstFrameMs() {
-    auto start = Clock::now();
-    double firstFrame = 0;
-    LoopHooks hooks;
-    hooks.frameLimit = 1;
-    hooks.afterFrame = [&](int) {
-        glFinish();
-        firstFrame = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    };
-    runBrikavela(hooks);
-    return firstFrame;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +148,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
 
-    double startUp = startUpToFirstFrameMs();
+    double startUp = startUpToFirstFrameMs(FirstFrameEnd::Drawn);
 
     setFakeClock(60000);
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));

@@ -4,7 +4,7 @@
 //
 // Usage: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy brik_bench_sound_start_up [RUNS]
 //        (prints a Markdown table)
-#include "shell/main_loop.h"
+#include "bench/first_frame.h"
 #include "tests/sound/wav_fixture.h"
 
 #include <sys/resource.h>
@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using wavfixture::Bytes;
 using wavfixture::TempDir;
 
@@ -96,14 +94,7 @@ Run runOnce(const fs::path& dir) {
     if (pid == 0) {
         ::close(ends[0]);
         fs::current_path(dir);
-        auto start = Clock::now();
-        double ms = -1;
-        LoopHooks hooks;
-        hooks.frameLimit = 1;
-        hooks.afterFrame = [&](int) {
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        };
-        runBrikavela(hooks);
+        const double ms = startUpToFirstFrameMs(FirstFrameEnd::Presented);
         ssize_t written = ::write(ends[1], &ms, sizeof ms);
         _exit(written == sizeof ms ? 0 : 1);
     }
