@@ -206,6 +206,17 @@ FloorRun measureFloor(const std::string& floor, const std::string& library, cons
     return run;
 }
 
+// Whether a program showed its first frame; says on stderr that it did not, and where its output
+// was kept (the scratch directory stays for it).
+bool showedFrame(const char* program, double startUpSeconds, const fs::path& scratch) {
+    if (startUpSeconds >= 0) {
+        return true;
+    }
+    std::fprintf(stderr, "brik_bench_desktop: %s showed no frame (its output: %s)\n", program,
+                 (scratch / "output.log").c_str());
+    return false;
+}
+
 // Both stretches as one: frames and CPU over their whole time.
 Stretch pooled(const Stretch& a, const Stretch& b) {
     return {a.frames + b.frames, a.cpuSeconds + b.cpuSeconds, a.wallSeconds + b.wallSeconds};
@@ -236,12 +247,14 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch);
 
     const FloorRun floorBefore = measureFloor(floor, library, scratch, seconds);
+    if (!showedFrame("the floor", floorBefore.startUpSeconds, scratch)) {
+        return 1;
+    }
 
     Measured m = launch(game, library, scratch / "game.counter", scratch);
     const auto gameStart = Clock::now();
     const double gameStartUp = waitForFirstFrame(m);
-    if (gameStartUp < 0) {
-        std::fprintf(stderr, "brik_bench_desktop: the game showed no frame\n");
+    if (!showedFrame("the game", gameStartUp, scratch)) {
         stop(m);
         return 1;
     }
@@ -259,6 +272,9 @@ int main(int argc, char** argv) {
     stop(m);
 
     const FloorRun floorAfter = measureFloor(floor, library, scratch, seconds);
+    if (!showedFrame("the floor", floorAfter.startUpSeconds, scratch)) {
+        return 1;
+    }
     fs::remove_all(scratch);
     const Stretch floorMean = pooled(floorBefore.stretch, floorAfter.stretch);
 
