@@ -116,10 +116,15 @@ Measured launch(const std::string& program, const std::string& counterLibrary,
 }
 
 // Seconds from launch to the end of the first swap, or -1 when none came in time.
-double waitForFirstFrame(const Measured& m) {
+double waitForFirstFrame(Measured& m) {
     const auto start = Clock::now();
     while (m.counter->swaps.load(std::memory_order_acquire) == 0) {
-        if (secondsSince(start) > kFirstFrameTimeoutS || waitpid(m.pid, nullptr, WNOHANG) != 0) {
+        if (waitpid(m.pid, nullptr, WNOHANG) != 0) {
+            // Ended and reaped: its id may be reused, so stop() must not signal it.
+            m.pid = -1;
+            return -1;
+        }
+        if (secondsSince(start) > kFirstFrameTimeoutS) {
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
