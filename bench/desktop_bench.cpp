@@ -56,12 +56,6 @@ void sleepSeconds(double s) {
     std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
 
-int64_t monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // CPU seconds of a process over all its threads, dead ones included; -1 when it is gone.
 double processCpuSeconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -96,18 +90,11 @@ Measured launch(const std::string& program, const std::string& counterLibrary,
                 const fs::path& counterFile, const fs::path& workDirectory) {
     Measured m;
     fs::remove(counterFile);
-    const int fd = open(counterFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ftruncate(fd, sizeof(SwapCounter)) != 0) {
+    m.counter = mapSwapCounter(counterFile.c_str());
+    if (m.counter == nullptr) {
         std::perror("brik_bench_desktop: counter file");
         std::exit(1);
     }
-    void* mapped = mmap(nullptr, sizeof(SwapCounter), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
-    if (mapped == MAP_FAILED) {
-        std::perror("brik_bench_desktop: mmap");
-        std::exit(1);
-    }
-    m.counter = static_cast<SwapCounter*>(mapped);
     m.launchNs = monotonicNs();
     m.pid = fork();
     if (m.pid == 0) {
@@ -129,10 +116,15 @@ Measured launch(const std::string& program, const std::string& counterLibrary,
 }
 
 // Seconds from launch to the end of the first swap, or -1 when none came in time.
-double waitForFirstFrame(const Measured& m) {
+double waitForFirstFrame(Measured& m) {
     const auto start = Clock::now();
     while (m.counter->swaps.load(std::memory_order_acquire) == 0) {
-        if (secondsSince(start) > kFirstFrameTimeoutS || waitpid(m.pid, nullptr, WNOHANG) != 0) {
+        if (waitpid(m.pid, nullptr, WNOHANG) != 0) {
+            // Ended and reaped: its id may be reused, so stop() must not signal it.
+            m.pid = -1;
+            return -1;
+        }
+        if (secondsSince(start) > kFirstFrameTimeoutS) {
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -219,6 +211,17 @@ FloorRun measureFloor(const std::string& floor, const std::string& library, cons
     return run;
 }
 
+// Whether a program showed its first frame; says on stderr that it did not, and where its output
+// was kept (the scratch directory stays for it).
+bool showedFrame(const char* program, double startUpSeconds, const fs::path& scratch) {
+    if (startUpSeconds >= 0) {
+        return true;
+    }
+    std::fprintf(stderr, "brik_bench_desktop: %s showed no frame (its output: %s)\n", program,
+                 (scratch / "output.log").c_str());
+    return false;
+}
+
 // Both stretches as one: frames and CPU over their whole time.
 Stretch pooled(const Stretch& a, const Stretch& b) {
     return {a.frames + b.frames, a.cpuSeconds + b.cpuSeconds, a.wallSeconds + b.wallSeconds};
@@ -249,12 +252,14 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch);
 
     const FloorRun floorBefore = measureFloor(floor, library, scratch, seconds);
+    if (!showedFrame("the floor", floorBefore.startUpSeconds, scratch)) {
+        return 1;
+    }
 
     Measured m = launch(game, library, scratch / "game.counter", scratch);
     const auto gameStart = Clock::now();
     const double gameStartUp = waitForFirstFrame(m);
-    if (gameStartUp < 0) {
-        std::fprintf(stderr, "brik_bench_desktop: the game showed no frame\n");
+    if (!showedFrame("the game", gameStartUp, scratch)) {
         stop(m);
         return 1;
     }
@@ -272,6 +277,9 @@ int main(int argc, char** argv) {
     stop(m);
 
     const FloorRun floorAfter = measureFloor(floor, library, scratch, seconds);
+    if (!showedFrame("the floor", floorAfter.startUpSeconds, scratch)) {
+        return 1;
+    }
     fs::remove_all(scratch);
     const Stretch floorMean = pooled(floorBefore.stretch, floorAfter.stretch);
 

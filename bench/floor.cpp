@@ -4,6 +4,8 @@
 // game's figures against it. Runs until it is closed or gets SIGTERM or SIGINT.
 //
 // Usage: brik_bench_floor   (on a desktop or an Xvfb; DISPLAY selects it)
+#include "platform/frame_scaling.h"
+
 #define GL_GLEXT_PROTOTYPES 0
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -108,23 +110,17 @@ int main(int, char**) {
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(window, &width, &height);
-        int outWidth = width;
-        int outHeight = width * kFrameHeight / kFrameWidth;
-        if (outHeight > height) {
-            outHeight = height;
-            outWidth = height * kFrameWidth / kFrameHeight;
-        }
-        const int left = (width - outWidth) / 2;
-        const int bottom = (height - outHeight) / 2;
+        const FramePlacement place = placeFrame(kFrameWidth, kFrameHeight, width, height);
         gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl.bindFramebuffer(GL_READ_FRAMEBUFFER, frame);
         glViewport(0, 0, width, height);
         // The bars beside a 4:3 picture on a wide screen are black.
-        if (outWidth != width || outHeight != height) {
+        if (place.width != width || place.height != height) {
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        gl.blitFramebuffer(0, 0, kFrameWidth, kFrameHeight, left, bottom, left + outWidth,
-                           bottom + outHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl.blitFramebuffer(0, 0, kFrameWidth, kFrameHeight, place.left, place.bottom,
+                           place.left + place.width, place.bottom + place.height,
+                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         SDL_GL_SwapWindow(window);
     }
     SDL_GL_DeleteContext(context);

@@ -3,6 +3,8 @@
 // renderer's included); also start-up to the first frame, allocations per frame and peak memory.
 //
 // Usage: SDL_VIDEODRIVER=offscreen brik_bench_frames [FRAMES]   (prints a Markdown table)
+#include "bench/first_frame.h"
+#include "bench/process_time.h"
 #include "game/game_record.h"
 #include "game/game_start.h"
 #include "game/score_messages.h"
@@ -71,13 +73,6 @@ struct Result {
     double allocationsPerFrame = 0;
 };
 
-double processCpuMs() {
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return 1000.0 * (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
-}
-
 Result measure(const std::string& scene, int frames, const std::function<void()>& everyFrame) {
     std::vector<double> times;
     times.reserve(frames);
@@ -86,7 +81,7 @@ Result measure(const std::string& scene, int frames, const std::function<void()>
     for (int f = -20; f < frames; ++f) { // 20 frames of warm-up first
         if (f == 0) {
             allocationsBefore = allocations.load();
-            cpuBefore = processCpuMs();
+            cpuBefore = processCpuSeconds();
         }
         advanceFakeClock(kFrameStepMs);
         auto start = Clock::now();
@@ -99,7 +94,7 @@ Result measure(const std::string& scene, int frames, const std::function<void()>
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
     }
-    const double cpuMs = processCpuMs() - cpuBefore;
+    const double cpuMs = 1000.0 * (processCpuSeconds() - cpuBefore);
     std::sort(times.begin(), times.end());
     Result r;
     r.cpuMsPerFrame = cpuMs / frames;
@@ -143,19 +138,6 @@ void startFullGame(int8_t action) {
     record.lastStepTime = 1 << 30;
 }
 
-double startUpToFirstFrameMs() {
-    auto start = Clock::now();
-    double firstFrame = 0;
-    LoopHooks hooks;
-    hooks.frameLimit = 1;
-    hooks.afterFrame = [&](int) {
-        glFinish();
-        firstFrame = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    };
-    runBrikavela(hooks);
-    return firstFrame;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -166,7 +148,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
 
-    double startUp = startUpToFirstFrameMs();
+    double startUp = startUpToFirstFrameMs(FirstFrameEnd::Drawn);
 
     setFakeClock(60000);
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));

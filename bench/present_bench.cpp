@@ -4,11 +4,11 @@
 // first running free, then paced as the game runs.
 //
 // Usage: xvfb-run -s "-screen 0 1920x1080x24" brik_bench_present [FRAMES]
+#include "bench/process_time.h"
 #include "platform/display.h"
 #include "platform/events.h"
 
 #include <GL/gl.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kDefaultFrames = 300;
 constexpr int kWarmUpFrames = 30;
-
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
-}
 
 // Takes the window's events as the game's loop does, up to the next frame.
 void takeEvents() {

@@ -8,12 +8,8 @@
 #include "bench/swap_counter.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -21,25 +17,7 @@ using SwapWindow = void (*)(void*);
 
 SwapCounter* mapCounter() {
     const char* path = std::getenv(kSwapCounterVariable);
-    if (path == nullptr) {
-        return nullptr;
-    }
-    const int fd = open(path, O_RDWR | O_CREAT, 0600);
-    if (fd < 0) {
-        return nullptr;
-    }
-    void* mapped = nullptr;
-    if (ftruncate(fd, sizeof(SwapCounter)) == 0) {
-        mapped = mmap(nullptr, sizeof(SwapCounter), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    }
-    close(fd);
-    return mapped == MAP_FAILED ? nullptr : static_cast<SwapCounter*>(mapped);
-}
-
-int64_t monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return path != nullptr ? mapSwapCounter(path) : nullptr;
 }
 
 } // namespace
