@@ -24,6 +24,10 @@ int platformRand() {
     return static_cast<int>((randomState >> 16) & 0x7fff);
 }
 
+uint32_t randomGeneratorState() {
+    return randomState;
+}
+
 void feedRandom(const std::vector<int>& values) {
     fedValues.insert(fedValues.end(), values.begin(), values.end());
 }

@@ -14,6 +14,10 @@ void platformSrand(uint32_t seed);
 // result bits 16..30 of the state). Values queued by feedRandom() come first.
 int platformRand();
 
+// The generator's state: what platformSrand(randomGeneratorState()) returns it to. Values queued
+// by feedRandom() are not part of it.
+uint32_t randomGeneratorState();
+
 // Test seam: the next calls of platformRand() return these values, in order, before the
 // generator resumes.
 void feedRandom(const std::vector<int>& values);
