@@ -88,6 +88,10 @@ LevelRecord colourLevel() {
 
 } // namespace
 
+LevelRecord levelOfGameType(int8_t gameType) {
+    return gameType == kClassicMode ? classicLevel() : colourLevel();
+}
+
 void buildGameData() {
     releaseGameData();
     pieceTemplates = new PieceTemplate[kTemplateCount]{};
