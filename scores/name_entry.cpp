@@ -79,6 +79,10 @@ void recordResult(GameRecord& record) {
     if (keyStateTable[kVkReturn] == 0) {
         return;
     }
+    // The results screen opens without a marked row; the call after a result that entered may
+    // have the first press mark the result's.
+    resultsMarkedRow = kNoMarkedRow;
+    resultsFirstMarkedRow = 0;
     HighScoreTable* table = highScoreTableOf(record.modeIndex);
     if (table != nullptr) {
         if (insertResult(*table, record.playerName, record.score) &&

@@ -31,18 +31,6 @@ struct Target {
     struct stat status {};
 };
 
-// The directory part of a path, for the temporary file and for flushing the rename.
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
-}
-
 std::string baseNameOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -227,6 +215,25 @@ bool processRuns(long pid) {
 }
 
 } // namespace
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+std::optional<std::string> realFilePath(const char* path) {
+    std::optional<Target> target = findTarget(path);
+    if (!target) {
+        return std::nullopt;
+    }
+    return target->path;
+}
 
 bool writeResultsFile(const char* path, const uint8_t* data, size_t size) {
     std::optional<Target> target = findTarget(path);

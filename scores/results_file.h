@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // Writes size bytes as the whole new contents of the file at path. A symbolic link is followed
 // (through a chain of them, to a file that may not exist yet) and stays a link. The new contents
@@ -17,3 +19,10 @@ bool writeResultsFile(const char* path, const uint8_t* data, size_t size);
 // killed: only files beside the real file (links followed) whose names a save makes, owned by
 // this user, no larger than a results file, and made by a process that no longer runs.
 void removeStaleSaveFiles(const char* path);
+
+// The real file the path names: the end of the chain of links it starts (the path itself when it
+// is no link), whether that file exists yet or not. Nothing for a chain that loops or breaks.
+std::optional<std::string> realFilePath(const char* path);
+
+// The directory part of a path ("." for a bare name).
+std::string directoryOf(const std::string& path);
