@@ -1,12 +1,16 @@
 // The best-results screen: one table of twenty rows, and its keys back to the menu.
 #include "render/results_screen.h"
 
+#include "game/replay_playback.h"
 #include "game/score_messages.h"
+#include "menu/navigation.h"
 #include "platform/virtual_keys.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
+#include "scores/replay_files.h"
+#include "sound/menu_sound.h"
 #include "state/app_state.h"
 #include "state/colour.h"
 #include "state/font.h"
@@ -15,6 +19,7 @@
 
 #include <GL/gl.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -44,6 +49,123 @@ constexpr int32_t kScoreRightInFontPixels = kResultScoreRight / kLargeTextSize;
 constexpr uint8_t kClassicTable = 0;
 constexpr uint8_t kColourTable = 1;
 
+// The hint's lines for a marked row stand centred where the design's hint is centred.
+constexpr int32_t kHintCentreX = 325;
+// The bar behind a marked row: the width inside the table's frame, the height of a row.
+constexpr int32_t kMarkX = 148;
+constexpr int32_t kMarkWidth = 344;
+constexpr int32_t kMarkBelow = 1;
+constexpr int32_t kMarkHeight = 20;
+inline constexpr Colour3 kMarkColour{72, 0, 112};
+
+// What the marked row has: a replay file, none, or one that would not load. Found again when the
+// mark, the row or the folder changes.
+struct MarkedRowReplay {
+    int type = -1;
+    int row = -1;
+    std::string name;
+    int32_t score = 0;
+    int generation = -1;
+    std::optional<std::string> file;
+    bool damaged = false;
+};
+
+MarkedRowReplay markedRow;
+
+const MarkedRowReplay& markedRowReplay(const HighScoreTable& table) {
+    const HighScoreEntry& entry = table[resultsMarkedRow];
+    if (markedRow.type != resultsTableType || markedRow.row != resultsMarkedRow ||
+        markedRow.name != entry.name || markedRow.score != entry.score ||
+        markedRow.generation != replayFilesGeneration()) {
+        markedRow = {resultsTableType,
+                     resultsMarkedRow,
+                     entry.name,
+                     entry.score,
+                     replayFilesGeneration(),
+                     rowReplayFile(resultsTableType, resultsMarkedRow),
+                     false};
+    }
+    return markedRow;
+}
+
+bool rowMarked() {
+    return resultsMarkedRow >= 0 && resultsMarkedRow < kHighScoreRows &&
+           shownResultsTable() != nullptr;
+}
+
+void drawMark() {
+    const int32_t y = kFirstResultY - kResultRowStep * resultsMarkedRow - kMarkBelow;
+    glColor3ub(kMarkColour.red, kMarkColour.green, kMarkColour.blue);
+    glBegin(GL_QUADS);
+    glVertex2i(kMarkX, y);
+    glVertex2i(kMarkX + kMarkWidth, y);
+    glVertex2i(kMarkX + kMarkWidth, y + kMarkHeight);
+    glVertex2i(kMarkX, y + kMarkHeight);
+    glEnd();
+}
+
+// The hint, or for a marked row what Space does with it.
+void drawHint() {
+    glColor3ub(kHintColour.red, kHintColour.green, kHintColour.blue);
+    if (!rowMarked()) {
+        drawTextPoints(kHintX, kHintY, texts::kResultsHint, 1);
+        return;
+    }
+    const MarkedRowReplay& row = markedRowReplay(*shownResultsTable());
+    const char* line = row.damaged ? texts::kResultsReplayDamaged.c_str()
+                       : row.file  ? texts::kResultsMarkedHint.c_str()
+                                   : texts::kResultsNoReplay.c_str();
+    drawTextPoints(kHintCentreX - textWidth(line) / 2, kHintY, line, 1);
+}
+
+// Loads the marked row's replay and shows it; a row without one, or with one that does not load,
+// stays, its hint saying so.
+void watchMarkedRow() {
+    MarkedRowReplay& row = markedRow;
+    markedRowReplay(*shownResultsTable());
+    if (!row.file || row.damaged) {
+        return;
+    }
+    ReplayTape tape;
+    if (!loadReplayFile(*row.file, tape).loaded) {
+        row.damaged = true;
+        return;
+    }
+    menuSoundPlayer(enterSound);
+    watchReplay(std::move(tape), false);
+}
+
+bool takeKey(uint8_t key) {
+    if (keyStateTable[key] == 0) {
+        return false;
+    }
+    keyStateTable[key] = 0;
+    return true;
+}
+
+// Up and down mark a row, the first press the result just recorded or else the top one.
+void moveMark() {
+    const bool up = takeKey(kVkUp);
+    const bool down = takeKey(kVkDown);
+    if (!up && !down) {
+        return;
+    }
+    int8_t row = resultsMarkedRow;
+    if (row == kNoMarkedRow) {
+        row = resultsFirstMarkedRow >= 0 && resultsFirstMarkedRow < kHighScoreRows
+                  ? resultsFirstMarkedRow
+                  : 0;
+    } else if (down && !up && row < kHighScoreRows - 1) {
+        ++row;
+    } else if (up && !down && row > 0) {
+        --row;
+    }
+    if (row != resultsMarkedRow) {
+        menuSoundPlayer(moveSound);
+    }
+    resultsMarkedRow = row;
+}
+
 void drawTable(const HighScoreTable& table) {
     for (int e = 0; e < kHighScoreRows; ++e) {
         const int32_t y = kFirstResultY - kResultRowStep * e;
@@ -70,6 +192,22 @@ const HighScoreTable* shownResultsTable() {
 }
 
 void handleResultsKeys() {
+    if (shownResultsTable() != nullptr) {
+        moveMark();
+    }
+    if (rowMarked()) {
+        if (takeKey(kVkEscape)) {
+            resultsMarkedRow = kNoMarkedRow;
+            keyStateTable[kVkReturn] = 0;
+        } else {
+            const bool enter = takeKey(kVkReturn);
+            const bool space = takeKey(kVkSpace);
+            if (enter || space) {
+                watchMarkedRow();
+            }
+        }
+        return;
+    }
     if (keyStateTable[kVkEscape] == 0 && keyStateTable[kVkReturn] == 0) {
         return;
     }
@@ -81,12 +219,14 @@ void handleResultsKeys() {
 
 void drawResultsScreen() {
     drawTextBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading, kLargeTextSize);
-    glColor3ub(kHintColour.red, kHintColour.green, kHintColour.blue);
-    drawTextPoints(kHintX, kHintY, texts::kResultsHint, 1);
+    drawHint();
     drawAntsFrame(kFrameX, kFrameY, kFrameW, kFrameH, kFrameDashOn, kFrameDashOff, false,
                   kFrameMsPerStep);
     drawCaption();
     if (const HighScoreTable* table = shownResultsTable(); table != nullptr) {
+        if (rowMarked()) {
+            drawMark();
+        }
         drawTable(*table);
     }
     handleResultsKeys();

@@ -102,6 +102,21 @@ inline constexpr auto kResultsHint = toCp1251(u8"Нажми Escape или Enter 
 inline constexpr auto kClassicTableCaption = toCp1251(u8"Классический плитон (10x20; 7 фигур)");
 inline constexpr auto kColourTableCaption = toCp1251(u8"Цветной плитон (10x20; 7 фигур)");
 
+// Results screen with a marked row, and the replay screen.
+inline constexpr auto kResultsMarkedHint =
+    toCp1251(u8"Пробел или Enter - смотреть повтор, Escape - снять выбор.");
+inline constexpr auto kResultsNoReplay =
+    toCp1251(u8"У этого результата нет повтора. Escape - снять выбор.");
+inline constexpr auto kResultsReplayDamaged =
+    toCp1251(u8"Файл повтора испорчен. Escape - снять выбор.");
+inline constexpr auto kReplayOf = toCp1251(u8"Повтор: ");
+inline constexpr auto kReplayPaused = toCp1251(u8"Пауза");
+inline constexpr auto kReplayFast = toCp1251(u8"Ускорение x8");
+inline constexpr auto kReplayMismatch = toCp1251(u8"Повтор не совпадает");
+inline constexpr auto kReplayPauseKey = toCp1251(u8"Пробел - пауза");
+inline constexpr auto kReplayFastKey = toCp1251(u8"-> - быстрее");
+inline constexpr auto kReplayLeaveKey = toCp1251(u8"Escape - выход");
+
 // High-score tables.
 inline constexpr auto kDefaultName = toCp1251(u8"Anonymous");
 
