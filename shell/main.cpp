@@ -1,6 +1,7 @@
-// Process entry of Brikavela: the command line, then the game.
+// Process entry of Brikavela: the command line, then the game or the replay it names.
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
+#include "shell/replays.h"
 
 #include <string>
 #include <vector>
@@ -11,8 +12,12 @@ int main(int argc, char** argv) {
         arguments.emplace_back(argv[i]);
     }
     CommandLine line = parseCommandLine(arguments);
+    const DisplayStart display = line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen;
+    if (line.action == CommandAction::Replay) {
+        return showReplayFile(line.replayFile, display);
+    }
     if (line.action != CommandAction::Play) {
         return answerCommandLine(line);
     }
-    return runBrikavela({}, line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen);
+    return runBrikavela({}, display);
 }

@@ -2,9 +2,11 @@
 
 #include "game/game_record.h"
 #include "game/movement.h"
+#include "game/replay_playback.h"
 #include "menu/menu_tree.h"
 #include "menu/navigation.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/events.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -15,6 +17,7 @@
 #include "scores/name_entry.h"
 #include "scores/results_file.h"
 #include "shell/display_window.h"
+#include "shell/replays.h"
 #include "shell/signals.h"
 #include "shell/window_procedure.h"
 #include "sound/menu_sound.h"
@@ -29,14 +32,23 @@ namespace {
 constexpr int kMinimisedWaitMs = 100;
 
 int frameCount = 0;
+// Whether the tables came from the results file at start-up (and not from the defaults).
+bool resultsLoaded = false;
 // The hooks of the run in progress (never null while the loop runs).
 const LoopHooks* activeHooks = nullptr;
+
+// Watching one replay from the command line: the results file is neither read nor written.
+bool replayOnly = false;
 
 void startUp() {
     // The font is compiled in; were it ever missing, texts would simply not show.
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));
-    removeStaleSaveFiles(kResultsFileName);
-    if (!loadHighScores()) {
+    resultsLoaded = false;
+    if (!replayOnly) {
+        removeStaleSaveFiles(kResultsFileName);
+        resultsLoaded = loadHighScores();
+    }
+    if (!resultsLoaded) {
         resetHighScores();
     }
     uint32_t seed =
@@ -56,9 +68,10 @@ void startUp() {
     frameCount = 0;
 }
 
-// A result is on disk as soon as it is recorded, so no crash or kill afterwards can lose it.
+// A result is on disk as soon as it is recorded, so no crash or kill afterwards can lose it;
+// its replay goes first, so a row that reaches the disk has its replay there already.
 void saveRecordedResult() {
-    saveHighScores();
+    keepRecordedResult();
 }
 
 void toggleFullScreen() {
@@ -111,13 +124,16 @@ void shutDown() {
     releaseGameData();
     releaseMenuList(menuStack[0]);
     menuStack[0] = nullptr;
-    saveHighScores();
+    if (!replayOnly) {
+        saveResultsAndTidyReplays();
+    }
     releaseMenuSounds();
 }
 
 } // namespace
 
 void updateStep() {
+    recordBeforeUpdate();
     frameClock =
         activeHooks && activeHooks->readClock ? activeHooks->readClock() : processClockMs();
     if (activeHooks && activeHooks->onClock) {
@@ -130,14 +146,19 @@ void updateStep() {
     case kAppGame:
         updateGame();
         break;
+    case kAppReplay:
+        updateReplay();
+        break;
     default:
         break; // the results screen reads its keys while it is drawn
     }
+    recordAfterUpdate();
 }
 
 void frameStep() {
     updateStep();
     renderFrame();
+    recordAfterFrame();
     ++frameCount;
     if (heldKeyTable[kVkF1] == 1) {
         heldKeyTable[kVkF1] = 0;
@@ -149,27 +170,39 @@ int framesDrawn() {
     return frameCount;
 }
 
-int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
+int runBrikavela(const LoopHooks& hooks, DisplayStart start, const ReplayTape* onlyReplay) {
     activeHooks = &hooks;
+    replayOnly = onlyReplay != nullptr;
     startUp();
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
                            start == DisplayStart::FullScreen)) {
         activeHooks = nullptr;
         return 1;
     }
-    // From here on the tables are the player's to keep, even if the display goes away.
-    saveResultsWhenTheDisplayIsLost(true);
+    if (replayOnly) {
+        // Nothing of the player's is held: a lost display simply ends the run.
+        setDisplayLostHandler([] { return 0; });
+        watchReplay(*onlyReplay, true);
+    } else {
+        // From here on the tables are the player's to keep, even if the display goes away.
+        saveResultsWhenTheDisplayIsLost(true);
+        if (resultsLoaded) {
+            tidyReplays();
+        }
+        setResultRecordedHook(saveRecordedResult);
+    }
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
     ScopedCloseSignals signals;
-    setResultRecordedHook(saveRecordedResult);
     runMainLoop(hooks);
     if (hooks.onRunEnd) {
         hooks.onRunEnd();
     }
+    forgetWatchedReplay();
     shutDown();
     setResultRecordedHook(nullptr);
     saveResultsWhenTheDisplayIsLost(false);
     activeHooks = nullptr;
+    replayOnly = false;
     return 0;
 }

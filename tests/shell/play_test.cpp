@@ -139,7 +139,7 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
     long memoryAtWarmUp = 0;
     long memoryAtEnd = 0;
     int toggles = 0;
-    std::vector<uint8_t> screensSeen(3, 0);
+    std::vector<uint8_t> screensSeen(4, 0);
     bool sawGameOver = false;
     LoopHooks hooks;
     hooks.frameLimit = frames;

@@ -1,0 +1,86 @@
+#include "shell/replays.h"
+
+#include "game/game_record.h"
+#include "game/replay_recorder.h"
+#include "scores/high_scores.h"
+#include "scores/replay_files.h"
+#include "state/app_state.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+ReplayRecorder recorder;
+
+int64_t millisecondsSince1970() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The row a result went to: below every row with its score or more, so the last with its score.
+int8_t rowOfResult(int gameType, const char* name, int32_t score) {
+    const HighScoreTable* table = highScoreTableOf(gameType);
+    if (table == nullptr) {
+        return kNoMarkedRow;
+    }
+    for (int row = kHighScoreRows - 1; row >= 0; --row) {
+        if ((*table)[row].score == score && std::strcmp((*table)[row].name, name) == 0) {
+            return static_cast<int8_t>(row);
+        }
+    }
+    return kNoMarkedRow;
+}
+
+} // namespace
+
+void recordBeforeUpdate() {
+    recorder.beforeUpdate();
+}
+
+void recordAfterUpdate() {
+    recorder.afterUpdate();
+}
+
+void recordAfterFrame() {
+    recorder.afterFrame();
+}
+
+void keepRecordedResult() {
+    const GameRecord& record = *gameRecord;
+    const ReplayTape* tape = recorder.finishedTape();
+    if (tape != nullptr && tape->gameType == record.modeIndex && tape->end.score == record.score) {
+        ReplayTape kept = *tape;
+        kept.playerName = record.playerName;
+        kept.recordedAt = millisecondsSince1970();
+        saveReplay(kept);
+    }
+    if (saveHighScores()) {
+        tidyReplays();
+    }
+    const int8_t row = rowOfResult(record.modeIndex, record.playerName, record.score);
+    resultsFirstMarkedRow = row != kNoMarkedRow ? row : 0;
+}
+
+void tidyReplays() {
+    removeUnclaimedReplays();
+}
+
+void saveResultsAndTidyReplays() {
+    if (saveHighScores()) {
+        tidyReplays();
+    }
+}
+
+int showReplayFile(const std::string& path, DisplayStart display) {
+    constexpr int kExitNotAReplay = 2;
+    ReplayTape tape;
+    const ReplayFileLoad load = loadReplayFile(path, tape);
+    if (!load.loaded) {
+        std::fprintf(stderr, "brikavela: %s %s\n", path.c_str(), load.failure.c_str());
+        return kExitNotAReplay;
+    }
+    return runBrikavela({}, display, &tape);
+}

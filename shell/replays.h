@@ -1,0 +1,27 @@
+// Every game recorded, each result's replay kept with it, and the replay screen's update step.
+#pragma once
+
+#include "shell/main_loop.h"
+
+#include <string>
+
+// The recorder's watch around every update step and after every frame.
+void recordBeforeUpdate();
+void recordAfterUpdate();
+void recordAfterFrame();
+
+// A result has entered its table: saves the finished game's replay (when the game was recorded
+// whole), then the tables, then removes the replays of rows no longer in them; the first up or
+// down press on the results screen then marks the result's row.
+void keepRecordedResult();
+
+// Removes the replays of rows not in the tables and the leftovers of killed replay saves; for
+// when the tables are those of the file (just loaded or saved).
+void tidyReplays();
+
+// Saves the tables at the end of a run, then tidies the replays when the save reached the disk.
+void saveResultsAndTidyReplays();
+
+// Shows the replay file alone (brikavela --replay FILE) and returns the exit status: the run's,
+// or 2, with one line on standard error, when the file cannot be read or is not a replay.
+int showReplayFile(const std::string& path, DisplayStart display);
