@@ -63,6 +63,12 @@ uint8_t ReplayRecorder::realInputs() const {
     return bits;
 }
 
+void ReplayRecorder::reset() {
+    state_ = State::Idle;
+    tape_ = ReplayTape{};
+    messagesAfterUpdate_.reset();
+}
+
 void ReplayRecorder::beforeUpdate() {
     appStateBefore_ = appState;
     randomBefore_ = randomGeneratorState();

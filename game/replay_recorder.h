@@ -17,6 +17,8 @@
 // real one: a tape that would not play the game again is given up.
 class ReplayRecorder {
   public:
+    // Forgets every game: as at the start of a run.
+    void reset();
     // Call before every update step.
     void beforeUpdate();
     // Call after every update step.
@@ -27,8 +29,8 @@ class ReplayRecorder {
     // The tape of the game that ended last, as long as no other game has started since; null
     // while a game is on, and when the game was given up.
     const ReplayTape* finishedTape() const;
-    // The events recorded so far of the game being recorded.
-    const std::vector<uint8_t>& eventsSoFar() const { return tape_.events; }
+    // The tape of the game being recorded as far as it goes (or of the game that ended last).
+    const ReplayTape& tapeSoFar() const { return tape_; }
     // True while a game is being recorded (on, or waiting in the menu).
     bool recording() const { return state_ == State::Recording; }
     // True when the last game started was given up (its tape grew too long, the clock went

@@ -170,7 +170,7 @@ void sweepSaveLeftovers(const std::string& folder) {
     }
     ::closedir(listing);
     for (const std::string& name : saved) {
-        removeStaleSaveFiles((folder + "/" + name).c_str());
+        removeStaleSaveFiles((folder + "/" + name).c_str(), kMaxReplayFileSize);
     }
 }
 

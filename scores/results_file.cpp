@@ -268,7 +268,7 @@ bool writeResultsFile(const char* path, const uint8_t* data, size_t size) {
     return saved;
 }
 
-void removeStaleSaveFiles(const char* path) {
+void removeStaleSaveFiles(const char* path, size_t largestFile) {
     std::optional<Target> target = findTarget(path);
     if (!target) {
         return;
@@ -289,7 +289,7 @@ void removeStaleSaveFiles(const char* path) {
         struct stat status {};
         if (::fstatat(dirFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
-            status.st_size > kResultsFileSize) {
+            static_cast<size_t>(status.st_size) > largestFile) {
             continue;
         }
         ::unlinkat(dirFd, name.c_str(), 0);

@@ -17,8 +17,8 @@ bool writeResultsFile(const char* path, const uint8_t* data, size_t size);
 
 // Removes the temporaries an earlier save of the file at path left behind when its process was
 // killed: only files beside the real file (links followed) whose names a save makes, owned by
-// this user, no larger than a results file, and made by a process that no longer runs.
-void removeStaleSaveFiles(const char* path);
+// this user, no larger than largestFile bytes, and made by a process that no longer runs.
+void removeStaleSaveFiles(const char* path, size_t largestFile);
 
 // The real file the path names: the end of the chain of links it starts (the path itself when it
 // is no link), whether that file exists yet or not. Nothing for a chain that loops or breaks.

@@ -45,7 +45,7 @@ void startUp() {
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));
     resultsLoaded = false;
     if (!replayOnly) {
-        removeStaleSaveFiles(kResultsFileName);
+        removeStaleSaveFiles(kResultsFileName, kResultsFileSize);
         resultsLoaded = loadHighScores();
     }
     if (!resultsLoaded) {
@@ -58,6 +58,7 @@ void startUp() {
     }
     platformSrand(seed);
     clearKeyTables();
+    startRecording();
     buildMenuTree();
     buildGameData();
     initTitleAnimation();

@@ -36,6 +36,14 @@ int8_t rowOfResult(int gameType, const char* name, int32_t score) {
 
 } // namespace
 
+const ReplayRecorder& gameRecorder() {
+    return recorder;
+}
+
+void startRecording() {
+    recorder.reset();
+}
+
 void recordBeforeUpdate() {
     recorder.beforeUpdate();
 }

@@ -1,14 +1,21 @@
 // Every game recorded, each result's replay kept with it, and the replay screen's update step.
 #pragma once
 
+#include "game/replay_recorder.h"
 #include "shell/main_loop.h"
 
 #include <string>
+
+// Starts a run with no game recorded.
+void startRecording();
 
 // The recorder's watch around every update step and after every frame.
 void recordBeforeUpdate();
 void recordAfterUpdate();
 void recordAfterFrame();
+
+// The recorder of the running program's games.
+const ReplayRecorder& gameRecorder();
 
 // A result has entered its table: saves the finished game's replay (when the game was recorded
 // whole), then the tables, then removes the replays of rows no longer in them; the first up or

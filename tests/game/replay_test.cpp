@@ -419,7 +419,7 @@ class RecordedGames : public GameTest {
         updateStep(clock, true, false,
                    mode == kClassicMode ? kStartClassicAction : kStartColourAction);
         ASSERT_TRUE(recorder.recording());
-        frames.push_back({recorder.eventsSoFar().size(), gameDigest(record())});
+        frames.push_back({recorder.tapeSoFar().events.size(), gameDigest(record())});
         for (int steps = 0; record().gameOver == 0 && steps < 400000; ++steps) {
             const unsigned roll = random() % 1000;
             if (roll < 60) {
@@ -451,7 +451,7 @@ class RecordedGames : public GameTest {
                 ASSERT_EQ(appState, kAppGame);
             }
             if (frame || record().gameOver != 0) {
-                frames.push_back({recorder.eventsSoFar().size(), gameDigest(record())});
+                frames.push_back({recorder.tapeSoFar().events.size(), gameDigest(record())});
             }
             ASSERT_FALSE(recorder.gaveUp()) << "step " << steps;
         }

@@ -408,7 +408,7 @@ TEST_F(ResultsSaveTest, TheSweepRemovesOnlyTheGamesOwnLeftovers) {
         survivors.push_back(foreign);
     }
 
-    removeStaleSaveFiles(file.c_str());
+    removeStaleSaveFiles(file.c_str(), kResultsFileSize);
 
     for (const std::string& name : removed) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/" + name))) << name;
@@ -441,7 +441,7 @@ TEST_F(ResultsSaveTest, KilledSavesNeverDamageTheFileAndTheirLeftoversAreSwept) 
         const Bytes now = readFileBytes(file);
         ASSERT_TRUE(now == first || now == second) << "kill " << kill << ": " << now.size();
         leftovers += int(directoryNames(dir).size()) - 1;
-        removeStaleSaveFiles(file.c_str());
+        removeStaleSaveFiles(file.c_str(), kResultsFileSize);
         ASSERT_EQ(directoryNames(dir), std::vector<std::string>{"results.dat"}) << "kill " << kill;
     }
     RecordProperty("leftovers swept", leftovers);
