@@ -1,12 +1,11 @@
 #include "scores/high_scores.h"
 
 #include "resources/texts.h"
-#include "scores/results_file.h"
+#include "scores/safe_write.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 HighScoreTable classicHighScores;
@@ -134,14 +133,8 @@ void encodeHighScores(uint8_t* out) {
 }
 
 bool loadHighScores(const char* path) {
-    // Not blocking on open keeps a pipe or device put in the file's place from hanging start-up.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = openFileSafely(path);
     if (fd < 0) {
-        return false;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
         return false;
     }
     uint8_t bytes[kResultsFileSize];
@@ -152,7 +145,13 @@ bool loadHighScores(const char* path) {
 }
 
 bool saveHighScores(const char* path) {
+    SaveTurn turn(path);
+    removeStaleSaveFiles(path, kResultsFileSize);
     uint8_t bytes[kResultsFileSize];
     encodeHighScores(bytes);
-    return writeResultsFile(path, bytes, sizeof bytes);
+    SafeWriteResult result = writeFileSafely(path, bytes, sizeof bytes);
+    if (!result.written) {
+        std::fprintf(stderr, "brikavela: %s was not saved: %s\n", path, result.failure.c_str());
+    }
+    return result.written;
 }

@@ -47,14 +47,15 @@ HighScoreTable* highScoreTableOf(int gameType);
 // (colour).
 void resetHighScores();
 
-// Reads both tables from the file. False, with the tables untouched, when it cannot be opened.
-// Rows a short file does not hold are "Anonymous" with their default score, lowered to the score of
-// the row above where that is lower; bytes past a complete file are ignored.
+// Reads both tables from the file (links followed as a save follows them). False, with the tables
+// untouched, when it cannot be opened. Rows a short file does not hold are "Anonymous" with their
+// default score, lowered to the score of the row above where that is lower; bytes past a complete
+// file are ignored.
 bool loadHighScores(const char* path = kResultsFileName);
 
-// Writes both tables to the file as writeResultsFile does: through a temporary renamed over it
-// where one can be made, else in place; a file the process may not write is left alone. False
-// when the tables did not reach the disk.
+// Writes both tables to the file as writeFileSafely does, while no other game saves it, and first
+// removes what killed saves of it left. False, with one line on standard error saying why, when
+// nothing reached the disk.
 bool saveHighScores(const char* path = kResultsFileName);
 
 // Fills both tables from the bytes of a results file (size may be short or long), as

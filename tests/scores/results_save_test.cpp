@@ -3,7 +3,7 @@
 // Checks that need an ordinary user's limits run in a child process as "nobody".
 #include "scores/high_scores.h"
 
-#include "scores/results_file.h"
+#include "scores/safe_write.h"
 
 #include "tests/scores/results_file_fixture.h"
 #include "tests/support/ended_process.h"
@@ -202,8 +202,9 @@ TEST_F(ResultsSaveTest, TheFilesModeIsKept) {
         mode_t mask = ::umask(022);
         bool saved = saveHighScores(file.c_str());
         ::umask(mask);
-        if (mode == 0400u && !runningAsRoot()) {
-            EXPECT_FALSE(saved); // the owner's own read-only file; root may write it
+        if (mode == 0400u) {
+            EXPECT_FALSE(saved); // the owner's own read-only file, left alone for root too
+            EXPECT_EQ(readFileBytes(file), Bytes(10320, 0x33));
             continue;
         }
         ASSERT_TRUE(saved);
@@ -408,7 +409,7 @@ TEST_F(ResultsSaveTest, TheSweepRemovesOnlyTheGamesOwnLeftovers) {
         survivors.push_back(foreign);
     }
 
-    removeStaleSaveFiles(file.c_str());
+    removeStaleSaveFiles(file.c_str(), kResultsFileSize);
 
     for (const std::string& name : removed) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/" + name))) << name;
@@ -441,7 +442,7 @@ TEST_F(ResultsSaveTest, KilledSavesNeverDamageTheFileAndTheirLeftoversAreSwept) 
         const Bytes now = readFileBytes(file);
         ASSERT_TRUE(now == first || now == second) << "kill " << kill << ": " << now.size();
         leftovers += int(directoryNames(dir).size()) - 1;
-        removeStaleSaveFiles(file.c_str());
+        removeStaleSaveFiles(file.c_str(), kResultsFileSize);
         ASSERT_EQ(directoryNames(dir), std::vector<std::string>{"results.dat"}) << "kill " << kill;
     }
     RecordProperty("leftovers swept", leftovers);
