@@ -75,16 +75,13 @@ void eraseCharacter(char* name) {
     keyStateTable[kVkBack] = 0;
 }
 
-void recordResult(GameRecord& record) {
+void confirmName(GameRecord& record) {
     if (keyStateTable[kVkReturn] == 0) {
         return;
     }
-    HighScoreTable* table = highScoreTableOf(record.modeIndex);
-    if (table != nullptr) {
-        if (insertResult(*table, record.playerName, record.score) &&
-            resultRecordedHook != nullptr) {
-            resultRecordedHook();
-        }
+    if (recordResult(record.modeIndex, record.playerName, record.score) &&
+        resultRecordedHook != nullptr) {
+        resultRecordedHook();
     }
     resultsTableType = static_cast<uint8_t>(record.modeIndex);
     record.gameOver = 0;
@@ -109,7 +106,7 @@ void setResultRecordedHook(ResultRecordedHook hook) {
 void updateNameEntry(GameRecord& record) {
     typeCharacter(record.playerName);
     eraseCharacter(record.playerName);
-    recordResult(record);
+    confirmName(record);
 }
 
 bool insertResult(HighScoreTable& table, const char* name, int32_t score) {
