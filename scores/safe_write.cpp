@@ -317,11 +317,9 @@ bool takeOverIdentity(int fd, const struct stat& old) {
     if (::fstat(fd, &now) != 0) {
         return false;
     }
-    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0 || ::fstat(fd, &now) != 0 ||
-            now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-            return false;
-        }
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        return false;
     }
     return ::fchmod(fd, old.st_mode & kPermissionBits) == 0;
 }
@@ -421,17 +419,15 @@ Replacement replaceThroughTemporary(int fd, const Target& target, const uint8_t*
 }
 
 SafeWriteResult writeExistingFile(const Target& found, const uint8_t* data, size_t size) {
+    const SafeWriteResult readOnly = failed("the file is read-only");
     if (!S_ISREG(found.status.st_mode)) {
         return failed("it is not a regular file");
-    }
-    if ((found.status.st_mode & kWriteBits) == 0) {
-        return failed("the file is read-only");
     }
     // Opening for writing is the test of whether the player lets the game write the file. Not
     // following a link and not blocking keep a swap made since the look-up from misleading it.
     int fd = ::open(found.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return failedWith(errno);
+        return (found.status.st_mode & kWriteBits) == 0 ? readOnly : failedWith(errno);
     }
     Target target = found;
     SafeWriteResult result;
@@ -441,7 +437,7 @@ SafeWriteResult writeExistingFile(const Target& found, const uint8_t* data, size
     } else if (!S_ISREG(target.status.st_mode)) {
         result = failed("it is not a regular file");
     } else if ((target.status.st_mode & kWriteBits) == 0) {
-        result = failed("the file is read-only");
+        result = readOnly; // root could open it, but no one is meant to write it
     } else if (keepsItsInode(target)) {
         result = writeInPlace(fd, target.status, data, size);
     } else {
