@@ -198,13 +198,15 @@ std::string randomPart() {
     return part;
 }
 
-// A new file beside the real one, made as an ordinary create with this mode makes it (the umask
-// or the directory's default ACL applied).
+// A temporary being filled: its descriptor (-1 once closed) and its name.
 struct Temporary {
     int fd = -1;
     std::string path;
 };
 
+// A new file beside the real one under a name no other file has, made as an ordinary create with
+// this mode makes it (the umask or the directory's default ACL applied); fd is -1 and errno set
+// when none can be made.
 Temporary createTemporary(const std::string& realPath, mode_t mode) {
     Temporary temporary;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -254,7 +256,7 @@ std::optional<std::vector<std::string>> attributeNames(int fd) {
             list.resize(static_cast<size_t>(got));
             break;
         }
-        if (errno != ERANGE) { // grown since it was measured: measure again
+        if (errno != ERANGE) { // ERANGE: the list grew since it was measured
             return std::nullopt;
         }
     }
