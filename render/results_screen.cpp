@@ -70,13 +70,14 @@ const HighScoreTable* shownResultsTable() {
 }
 
 void handleResultsKeys() {
-    if (keyStateTable[kVkEscape] == 0 && keyStateTable[kVkReturn] == 0) {
+    // Both are taken, whichever of them leaves the screen.
+    bool escape = takeKeyPress(keyStateTable, kVkEscape);
+    bool enter = takeKeyPress(keyStateTable, kVkReturn);
+    if (!escape && !enter) {
         return;
     }
     appState = kAppMenu;
     menuDepth = 0;
-    keyStateTable[kVkEscape] = 0;
-    keyStateTable[kVkReturn] = 0;
 }
 
 void drawResultsScreen() {
