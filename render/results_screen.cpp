@@ -82,7 +82,7 @@ void handleResultsKeys() {
 
 void drawResultsScreen() {
     drawTextBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading, kLargeTextSize);
-    glColor3ub(kHintColour.red, kHintColour.green, kHintColour.blue);
+    setColour(kHintColour);
     drawTextPoints(kHintX, kHintY, texts::kResultsHint, 1);
     drawAntsFrame(kFrameX, kFrameY, kFrameW, kFrameH, kFrameDashOn, kFrameDashOff, false,
                   kFrameMsPerStep);
