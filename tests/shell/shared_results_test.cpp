@@ -6,10 +6,10 @@
 #include "shell/main_loop.h"
 #include "state/app_state.h"
 #include "tests/scores/result_rows.h"
-#include "tests/support/bot_session.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/frame_script.h"
 #include "tests/support/whole_program_test.h"
+#include "tools/bot_session.h"
+#include "tools/frame_script.h"
 
 #include <gtest/gtest.h>
 
