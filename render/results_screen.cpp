@@ -95,7 +95,7 @@ bool rowMarked() {
 
 void drawMark() {
     const int32_t y = kFirstResultY - kResultRowStep * resultsMarkedRow - kMarkBelow;
-    glColor3ub(kMarkColour.red, kMarkColour.green, kMarkColour.blue);
+    setColour(kMarkColour);
     glBegin(GL_QUADS);
     glVertex2i(kMarkX, y);
     glVertex2i(kMarkX + kMarkWidth, y);
@@ -106,7 +106,7 @@ void drawMark() {
 
 // The hint, or for a marked row what Space does with it.
 void drawHint() {
-    glColor3ub(kHintColour.red, kHintColour.green, kHintColour.blue);
+    setColour(kHintColour);
     if (!rowMarked()) {
         drawTextPoints(kHintX, kHintY, texts::kResultsHint, 1);
         return;
@@ -135,18 +135,10 @@ void watchMarkedRow() {
     watchReplay(std::move(tape), false);
 }
 
-bool takeKey(uint8_t key) {
-    if (keyStateTable[key] == 0) {
-        return false;
-    }
-    keyStateTable[key] = 0;
-    return true;
-}
-
 // Up and down mark a row, the first press the result just recorded or else the top one.
 void moveMark() {
-    const bool up = takeKey(kVkUp);
-    const bool down = takeKey(kVkDown);
+    const bool up = takeKeyPress(keyStateTable, kVkUp);
+    const bool down = takeKeyPress(keyStateTable, kVkDown);
     if (!up && !down) {
         return;
     }
@@ -196,25 +188,26 @@ void handleResultsKeys() {
         moveMark();
     }
     if (rowMarked()) {
-        if (takeKey(kVkEscape)) {
+        if (takeKeyPress(keyStateTable, kVkEscape)) {
             resultsMarkedRow = kNoMarkedRow;
-            keyStateTable[kVkReturn] = 0;
+            takeKeyPress(keyStateTable, kVkReturn);
         } else {
-            const bool enter = takeKey(kVkReturn);
-            const bool space = takeKey(kVkSpace);
+            const bool enter = takeKeyPress(keyStateTable, kVkReturn);
+            const bool space = takeKeyPress(keyStateTable, kVkSpace);
             if (enter || space) {
                 watchMarkedRow();
             }
         }
         return;
     }
-    if (keyStateTable[kVkEscape] == 0 && keyStateTable[kVkReturn] == 0) {
+    // Both are taken, whichever of them leaves the screen.
+    bool escape = takeKeyPress(keyStateTable, kVkEscape);
+    bool enter = takeKeyPress(keyStateTable, kVkReturn);
+    if (!escape && !enter) {
         return;
     }
     appState = kAppMenu;
     menuDepth = 0;
-    keyStateTable[kVkEscape] = 0;
-    keyStateTable[kVkReturn] = 0;
 }
 
 void drawResultsScreen() {

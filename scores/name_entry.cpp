@@ -53,7 +53,7 @@ void typeCharacter(char* name) {
     if (key < 0) {
         return;
     }
-    heldKeyTable[key] = 0;
+    takeKeyPress(heldKeyTable, key);
     size_t length = std::strlen(name);
     if (length >= kMaxNameLength) {
         return;
@@ -68,33 +68,28 @@ void typeCharacter(char* name) {
 // With an empty name the press stays pending.
 void eraseCharacter(char* name) {
     size_t length = std::strlen(name);
-    if (keyStateTable[kVkBack] == 0 || length == 0) {
+    if (length == 0 || !takeKeyPress(keyStateTable, kVkBack)) {
         return;
     }
     name[length - 1] = '\0';
-    keyStateTable[kVkBack] = 0;
 }
 
-void recordResult(GameRecord& record) {
-    if (keyStateTable[kVkReturn] == 0) {
+void confirmName(GameRecord& record) {
+    if (!takeKeyPress(keyStateTable, kVkReturn)) {
         return;
     }
     // The results screen opens without a marked row; the call after a result that entered may
     // have the first press mark the result's.
     resultsMarkedRow = kNoMarkedRow;
     resultsFirstMarkedRow = 0;
-    HighScoreTable* table = highScoreTableOf(record.modeIndex);
-    if (table != nullptr) {
-        if (insertResult(*table, record.playerName, record.score) &&
-            resultRecordedHook != nullptr) {
-            resultRecordedHook();
-        }
+    if (recordResult(record.modeIndex, record.playerName, record.score) &&
+        resultRecordedHook != nullptr) {
+        resultRecordedHook();
     }
     resultsTableType = static_cast<uint8_t>(record.modeIndex);
     record.gameOver = 0;
     gameResumable = 0;
     appState = kAppResults;
-    keyStateTable[kVkReturn] = 0;
 }
 
 // Bytes after the terminator are left as they were.
@@ -113,7 +108,7 @@ void setResultRecordedHook(ResultRecordedHook hook) {
 void updateNameEntry(GameRecord& record) {
     typeCharacter(record.playerName);
     eraseCharacter(record.playerName);
-    recordResult(record);
+    confirmName(record);
 }
 
 bool insertResult(HighScoreTable& table, const char* name, int32_t score) {

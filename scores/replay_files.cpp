@@ -1,6 +1,6 @@
 #include "scores/replay_files.h"
 
-#include "scores/results_file.h"
+#include "scores/safe_write.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -209,7 +209,8 @@ std::optional<std::string> replayFolderOf(const char* resultsPath) {
     if (!real) {
         return std::nullopt;
     }
-    return *real + kReplayFolderSuffix;
+    // The folder may be a link of the player's, followed by the same rules.
+    return realFilePath((*real + kReplayFolderSuffix).c_str());
 }
 
 bool saveReplay(const ReplayTape& tape, const char* resultsPath) {
@@ -218,12 +219,14 @@ bool saveReplay(const ReplayTape& tape, const char* resultsPath) {
     if (folder && ensureFolder(*folder, failure)) {
         const std::string name = newReplayName(*folder, tape);
         const std::vector<uint8_t> bytes = encodeReplay(tape);
-        if (writeResultsFile((*folder + "/" + name).c_str(), bytes.data(), bytes.size())) {
+        const SafeWriteResult result =
+            writeFileSafely((*folder + "/" + name).c_str(), bytes.data(), bytes.size());
+        if (result.written) {
             savedThisRun.insert(name);
             ++generation;
             return true;
         }
-        failure = "it could not be written";
+        failure = result.failure;
     }
     std::fprintf(stderr, "brikavela: the replay of the result was not saved in %s: %s\n",
                  folder ? folder->c_str() : resultsPath, failure.c_str());

@@ -15,7 +15,6 @@
 #include "resources/texts.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
-#include "scores/results_file.h"
 #include "shell/display_window.h"
 #include "shell/replays.h"
 #include "shell/signals.h"
@@ -43,11 +42,7 @@ bool replayOnly = false;
 void startUp() {
     // The font is compiled in; were it ever missing, texts would simply not show.
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));
-    resultsLoaded = false;
-    if (!replayOnly) {
-        removeStaleSaveFiles(kResultsFileName, kResultsFileSize);
-        resultsLoaded = loadHighScores();
-    }
+    resultsLoaded = !replayOnly && loadHighScores();
     if (!resultsLoaded) {
         resetHighScores();
     }
@@ -161,8 +156,7 @@ void frameStep() {
     renderFrame();
     recordAfterFrame();
     ++frameCount;
-    if (heldKeyTable[kVkF1] == 1) {
-        heldKeyTable[kVkF1] = 0;
+    if (takeKeyPress(heldKeyTable, kVkF1)) {
         toggleFullScreen();
     }
 }

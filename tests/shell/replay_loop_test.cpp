@@ -17,11 +17,11 @@
 #include "state/app_state.h"
 #include "state/menu_state.h"
 
-#include "tests/support/bot_session.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/frame_script.h"
 #include "tests/support/replay_check.h"
 #include "tests/support/whole_program_test.h"
+#include "tools/bot_session.h"
+#include "tools/frame_script.h"
 
 #include <gtest/gtest.h>
 
