@@ -22,15 +22,6 @@ struct Watching {
 
 Watching watching;
 
-// Takes a press once.
-bool takePress(uint8_t key) {
-    if (keyStateTable[key] == 0) {
-        return false;
-    }
-    keyStateTable[key] = 0;
-    return true;
-}
-
 } // namespace
 
 ReplayPlayback::ReplayPlayback(ReplayTape tape) : tape_(std::move(tape)), reader_(tape_.events) {
@@ -133,11 +124,11 @@ void updateReplay() {
         stopWatchingReplay();
         return;
     }
-    if (takePress(kVkEscape)) {
+    if (takeKeyPress(keyStateTable, kVkEscape)) {
         stopWatchingReplay();
         return;
     }
-    if (takePress(kVkSpace)) {
+    if (takeKeyPress(keyStateTable, kVkSpace)) {
         watching.paused = !watching.paused;
     }
     const int64_t elapsed =
