@@ -5,6 +5,7 @@
 #include "game/clearing.h"
 #include "game/game_record.h"
 #include "game/game_start.h"
+#include "game/replay_playback.h"
 #include "game/score_messages.h"
 #include "menu/menu_tree.h"
 #include "platform/clock.h"
@@ -15,6 +16,7 @@
 #include "render/game_over_screen.h"
 #include "render/game_screen.h"
 #include "render/menu_screen.h"
+#include "render/replay_screen.h"
 #include "render/results_screen.h"
 #include "scores/high_scores.h"
 #include "shell/main_loop.h"
@@ -26,6 +28,7 @@
 #include "tests/screens/screen_test_support.h"
 #include "tests/support/box_recording_test.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scratch_directory.h"
 #include "title/title_animation.h"
 #include "title/title_image.h"
 #include "title/title_paint.h"
@@ -90,6 +93,15 @@ constexpr const char* kResultsHint = "Нажми Escape или Enter для во
 constexpr const char* kClassicTable = "Классический плитон (10x20; 7 фигур)";
 constexpr const char* kColourTable = "Цветной плитон (10x20; 7 фигур)";
 constexpr const char* kDefaultName = "Anonymous";
+// The results screen with a marked row, and the replay screen.
+constexpr const char* kMarkedHint = "Пробел или Enter - смотреть повтор, Escape - снять выбор.";
+constexpr const char* kNoReplay = "У этого результата нет повтора. Escape - снять выбор.";
+constexpr const char* kSpoiltReplay = "Файл повтора испорчен. Escape - снять выбор.";
+constexpr const char* kReplayOf = "Повтор: ";
+constexpr const char* kReplayPaused = "Пауза";
+constexpr const char* kReplayFast = "Ускорение x8";
+constexpr const char* kReplayMismatch = "Повтор не совпадает";
+constexpr const char* kReplayKeys[] = {"Escape - выход", "-> - быстрее", "Пробел - пауза"};
 // The title and the window.
 constexpr const char* kTitleWord = "BRIKAVELA";
 constexpr const char* kWindowTitle = "Brikavela v1.0";
@@ -421,6 +433,56 @@ TEST_F(InterfaceTextScreens, ResultsScreenDrawsHeadingHintCaptionsAndDefaultName
         EXPECT_EQ(pointsNear(capture, kWhite, 200, 0, hint),
                   expectedTextPoints(200, 0, hint.c_str()));
     }
+}
+
+// A marked row without a replay says so where the hint stands, centred on the hint's middle.
+TEST_F(InterfaceTextScreens, ResultsScreenSaysAMarkedRowHasNoReplay) {
+    ScratchDirectory scratch("brik_texts_results");
+    appState = kAppResults;
+    resultsTableType = 0;
+    resultsMarkedRow = 4;
+    const Capture capture = captureDrawing(drawResultsScreen);
+    resultsMarkedRow = kNoMarkedRow;
+    const std::string line = cp1251(kNoReplay);
+    const int x = 325 - textWidth(line.c_str()) / 2;
+    EXPECT_EQ(pointsNear(capture, kWhite, x, 0, line), expectedTextPoints(x, 0, line.c_str()));
+    for (const char* other : {kMarkedHint, kSpoiltReplay, kResultsHint}) {
+        EXPECT_NE(cp1251(other), line);
+        EXPECT_LE(textWidth(cp1251(other).c_str()), 640) << other;
+    }
+}
+
+// The replay screen says whose game it is and which keys work, right of the well.
+TEST_F(InterfaceTextScreens, ReplayScreenSaysWhoseGameItIsAndItsKeys) {
+    ReplayTape tape;
+    tape.gameType = kColourMode;
+    tape.playerName = "Kestrova";
+    ReplayEventWriter(tape.events).add({ReplayEvent::Update, 5, kReplayActiveBit});
+    watchReplay(tape, false);
+    keyStateTable[kVkRight] = 1;
+    const Capture capture = captureDrawing(drawReplayScreen);
+    keyStateTable[kVkRight] = 0;
+    const Colour3 lines{255, 170, 255};
+    const std::string whose = cp1251(kReplayOf) + "Kestrova";
+    EXPECT_EQ(pointsNear(capture, lines, 500, 455, whose),
+              expectedTextPoints(500, 455, whose.c_str()));
+    const std::string fast = cp1251(kReplayFast);
+    EXPECT_EQ(pointsNear(capture, lines, 500, 439, fast),
+              expectedTextPoints(500, 439, fast.c_str()));
+    for (int i = 0; i < 3; ++i) {
+        const std::string key = cp1251(kReplayKeys[i]);
+        EXPECT_EQ(pointsNear(capture, lines, 500, 8 + 16 * i, key),
+                  expectedTextPoints(500, 8 + 16 * i, key.c_str()));
+    }
+    // A tape that ends before its game does: not the end it recorded.
+    watchedReplay()->advance(100);
+    ASSERT_TRUE(watchedReplay()->ended());
+    const Capture ended = captureDrawing(drawReplayScreen);
+    forgetWatchedReplay();
+    const std::string mismatch = cp1251(kReplayMismatch);
+    EXPECT_EQ(pointsNear(ended, {255, 64, 64}, 500, 439, mismatch),
+              expectedTextPoints(500, 439, mismatch.c_str()));
+    EXPECT_LE(500 + textWidth(cp1251(kReplayPaused).c_str()), 640);
 }
 
 TEST_F(InterfaceTextScreens, TitleIsPaintedFromTheProductWord) {
