@@ -13,6 +13,7 @@ struct LineCase {
     CommandAction action;
     bool windowed;
     std::string rejected;
+    std::string replayFile = "";
 };
 
 const LineCase kLineCases[] = {
@@ -35,6 +36,20 @@ const LineCase kLineCases[] = {
     {{"--Help"}, CommandAction::UsageError, false, "--Help"},
     {{"-"}, CommandAction::UsageError, false, "-"},
     {{""}, CommandAction::UsageError, false, ""},
+    // A replay file after --replay or its '=', once; help and version still win.
+    {{"--replay", "best.replay"}, CommandAction::Replay, false, "", "best.replay"},
+    {{"--replay=best.replay"}, CommandAction::Replay, false, "", "best.replay"},
+    {{"--windowed", "--replay", "a b"}, CommandAction::Replay, true, "", "a b"},
+    {{"--replay", "x", "--windowed"}, CommandAction::Replay, true, "", "x"},
+    {{"--replay", "--windowed"}, CommandAction::Replay, false, "", "--windowed"},
+    {{"--replay", "x", "--version"}, CommandAction::PrintVersion, false, "", "x"},
+    {{"--help", "--replay", "x"}, CommandAction::PrintHelp, false, "", "x"},
+    {{"--replay"}, CommandAction::UsageError, false, "--replay"},
+    {{"--replay", ""}, CommandAction::UsageError, false, "--replay"},
+    {{"--replay="}, CommandAction::UsageError, false, "--replay="},
+    {{"--replay", "a", "--replay", "b"}, CommandAction::UsageError, false, "--replay", "a"},
+    {{"--replay=a", "--replay=b"}, CommandAction::UsageError, false, "--replay=b", "a"},
+    {{"--replays", "a"}, CommandAction::UsageError, false, "--replays"},
 };
 
 } // namespace
@@ -49,6 +64,7 @@ TEST(CommandLine, EachArgumentListAsksForWhatItSays) {
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.windowed, c.windowed) << shown;
         EXPECT_EQ(line.rejected, c.rejected) << shown;
+        EXPECT_EQ(line.replayFile, c.replayFile) << shown;
     }
 }
 
@@ -56,7 +72,8 @@ TEST(CommandLine, VersionAndUsageTexts) {
     EXPECT_EQ(versionText(), "brikavela 1.0\n");
     std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: brikavela [--windowed]\n", 0), 0u) << usage;
-    for (const char* option : {"--windowed", "--help", "--version", "F1", "results.dat"}) {
+    for (const char* option : {"--windowed", "--help", "--version", "--replay FILE", "F1",
+                               "results.dat", "results.dat.replays", "Space"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     // Fits a terminal of 80 columns.

@@ -86,9 +86,20 @@ class Desktop : public ::testing::Test {
         return environment;
     }
 
-    std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment) {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{BRIK_GAME}, environment,
-                                              work().string(), (root_ / "stderr.txt").string());
+    std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment,
+                                            std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(), BRIK_GAME);
+        return std::make_unique<ChildProcess>(arguments, environment, work().string(),
+                                              (root_ / "stderr.txt").string());
+    }
+
+    // Runs xdotool with these arguments on the server.
+    void xdotool(const XvfbServer& server, const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {BRIK_XDOTOOL};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ChildProcess tool(argv, {"PATH=/usr/bin:/bin", "DISPLAY=" + server.name()}, root_.string(),
+                          (root_ / "xdotool.txt").string());
+        EXPECT_EQ(tool.waitForExit(kStartSeconds), 0) << tool.standardError();
     }
 
     // Presses a key the way a keyboard does (XTEST) on the focused window, holding it down for a
@@ -346,4 +357,95 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(fs::exists(results()));
+}
+
+namespace {
+
+// A committed replay of a finished classic game, copied where a game is started.
+const fs::path kSharedReplay = fs::path(BRIK_JOURNAL_DIR) / "classic.replay";
+
+} // namespace
+
+// A replay file the game cannot play is named in one line with why, the exit status is 2, and
+// nothing is opened or written.
+TEST_F(Desktop, AReplayFileItCannotPlaySaysWhyInOneLineAndExitsTwo) {
+    std::vector<uint8_t> good = bytesOf(kSharedReplay);
+    ASSERT_GT(good.size(), 100u);
+    std::vector<uint8_t> damaged = good;
+    damaged[good.size() / 2] ^= 0x10;
+    std::vector<uint8_t> newer = good;
+    newer[17] = 9;
+    const std::vector<uint8_t> foreign = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+    const struct {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    } cases[] = {
+        {"damaged.replay", damaged, "is a damaged replay"},
+        {"cut.replay", std::vector<uint8_t>(good.begin(), good.begin() + 100),
+         "is a damaged replay"},
+        {"newer.replay", newer, "is a replay from a newer version of Brikavela"},
+        {"picture.png", foreign, "is not a Brikavela replay"},
+        {"empty.replay", {}, "is not a Brikavela replay"},
+        {"missing.replay", {}, "cannot be read: No such file or directory"},
+        {"folder", {}, "cannot be read: it is a directory"},
+        {"huge.replay", {}, "is too large to be a replay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = work() / c.file;
+        if (std::string(c.file) == "folder") {
+            fs::create_directory(path);
+        } else if (std::string(c.file) == "huge.replay") {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(good.data()), static_cast<long>(good.size()));
+            fs::resize_file(path, 5 * 1024 * 1024);
+        } else if (std::string(c.file) != "missing.replay") {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.bytes.data()),
+                       static_cast<long>(c.bytes.size()));
+        }
+        auto game = startGame(bareEnvironment(), {"--replay", c.file});
+        std::optional<int> status = game->waitForExit(kStartSeconds);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(*status, 2);
+        const std::vector<std::string> lines = linesOf(game->standardError());
+        ASSERT_EQ(lines.size(), 1u) << game->standardError();
+        EXPECT_EQ(lines[0], std::string("brikavela: ") + c.file + " " + c.says);
+        EXPECT_FALSE(fs::exists(results()));
+    }
+}
+
+// A shared replay plays alone on a desktop, faster while the right arrow is held, and the game
+// ends with it; shown again, Escape ends it at once. No results file appears.
+TEST_F(Desktop, AReplayFilePlaysAloneAndEndsWithItsGameOrOnEscape) {
+    fs::copy_file(kSharedReplay, work() / "shared.replay");
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "to its end");
+        XvfbServer server(640, 480);
+        ASSERT_TRUE(server.ok()) << kNoXvfb;
+        auto game = startGame(environmentOn(server), {"--windowed", "--replay", "shared.replay"});
+        XConnection x(server.name());
+        ASSERT_TRUE(x.ok());
+        Window window = windowShowingAPicture(x, *game);
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(x.waitForFocus(window, kStartSeconds));
+        Clock::time_point start = Clock::now();
+        std::optional<int> status;
+        if (escape) {
+            pressKey(server, "Escape");
+            status = game->waitForExit(kStartSeconds);
+        } else {
+            // The game lasted 8.5 s and its end holds 9 s more; held, the arrow plays it 8 times
+            // faster, which a busy machine may slow (a step counts 250 ms at most).
+            xdotool(server, {"keydown", "Right"});
+            status = game->waitForExit(60);
+            xdotool(server, {"keyup", "Right"});
+        }
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(*status, 0) << game->standardError();
+        EXPECT_LT(secondsSince(start), escape ? 3.0 : 16.0);
+        EXPECT_FALSE(fs::exists(results()));
+        EXPECT_FALSE(fs::exists(work() / "results.dat.replays"));
+    }
 }
