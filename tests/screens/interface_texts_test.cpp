@@ -21,6 +21,7 @@
 #include "render/menu_screen.h"
 #include "render/results_screen.h"
 #include "scores/high_scores.h"
+#include "scores/name_entry.h"
 #include "shell/main_loop.h"
 #include "state/app_state.h"
 #include "state/font.h"
@@ -608,6 +609,18 @@ TEST_P(InterfaceTextScreens, ResultsScreenDrawsHeadingHintCaptionsAndDefaultName
         EXPECT_EQ(pointsNear(capture, kWhite, l.resultsHintX, 0, hint),
                   expectedTextPoints(l.resultsHintX, 0, hint.c_str()));
     }
+}
+
+// A name typed in Russian is drawn in its letters, in every language of the interface.
+TEST_P(InterfaceTextScreens, ResultsScreenShowsANameTypedInRussian) {
+    appState = kAppResults;
+    resultsTableType = 0;
+    const std::string ivan = cp1251("Иван");
+    ASSERT_TRUE(insertResult(classicHighScores, ivan.c_str(), 5000));
+    const Capture capture = captureDrawing(drawResultsScreen);
+    const std::set<Spot> blocks = capture.squareCorners(2);
+    EXPECT_TRUE(containsAll(blocks, expectedTextBlocks(150, 400, ivan.c_str(), 2)));
+    EXPECT_FALSE(containsAll(blocks, expectedTextBlocks(150, 400, kDefaultName, 2)));
 }
 
 TEST_P(InterfaceTextScreens, TitleIsPaintedFromTheProductWord) {
