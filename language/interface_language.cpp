@@ -45,7 +45,7 @@ bool speaksSourceTexts(std::string_view locale) {
 }
 
 // A locale name that can safely be part of a path: letters, digits and "_@.-", not starting with
-// a dot (so never "..").
+// a dot (never "..", nor a hidden folder).
 bool plainLocaleName(std::string_view name) {
     if (name.empty() || name.front() == '.') {
         return false;

@@ -121,11 +121,13 @@ std::optional<MessageCatalog> parseMessageCatalog(std::span<const uint8_t> bytes
             }
             continue;
         }
+        const std::string_view original = firstForm(*source);
         const std::string_view text = firstForm(*translation);
-        if (source->find(kContextSeparator) != std::string_view::npos || text.empty()) {
+        if (original.find(kContextSeparator) != std::string_view::npos || original.empty() ||
+            text.empty()) {
             continue;
         }
-        catalog.entries.push_back({std::string(firstForm(*source)), std::string(text)});
+        catalog.entries.push_back({std::string(original), std::string(text)});
     }
     return catalog;
 }

@@ -101,8 +101,10 @@ int main(int argc, char** argv) {
         const std::optional<std::string> source = utf8ToCp1251(entry.source);
         const auto found = source ? texts.find(*source) : texts.end();
         if (found == texts.end()) {
-            std::fprintf(stderr, "%s: \"%s\" is not a text of the game\n", poName.c_str(),
-                         entry.source.c_str());
+            std::fprintf(stderr,
+                         "%s: \"%s\" is not a text of the game (scripts/update-translations "
+                         "brings the translation up to date)\n",
+                         poName.c_str(), entry.source.c_str());
             ++faults;
             continue;
         }

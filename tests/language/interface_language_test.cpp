@@ -20,7 +20,7 @@ namespace {
 class Languages : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* name : {"en", "pt_BR"}) {
+        for (const char* name : {"en", "pt_BR", ".hidden"}) {
             const fs::path folder = fs::path("share") / "locale" / name / "LC_MESSAGES";
             fs::create_directories(folder);
             const std::vector<uint8_t> bytes =
@@ -29,7 +29,7 @@ class Languages : public ::testing::Test {
                 .write(reinterpret_cast<const char*>(bytes.data()),
                        static_cast<std::streamsize>(bytes.size()));
         }
-        // A folder with no catalog in it is no language.
+        // A folder with no catalog in it is no language, nor is a hidden one.
         fs::create_directories("share/locale/de/LC_MESSAGES");
         dirs_ = {(fs::current_path() / "share" / "locale").string()};
     }

@@ -66,6 +66,7 @@ TEST(MessageCatalog, WhatTheGameDoesNotLookUpIsLeftOut) {
         catalogHeader(),
         {"ctx\x04Да", "Yes in a context"}, // a context: the game uses none
         {"Нет", ""},                       // not translated
+        {std::string("\0Нет", 7), "No"},   // an empty first form
         {std::string("клетка\0клетки", 25), std::string("cell\0cells", 10)}, // plural forms
     };
     EXPECT_EQ(parsed(catalogBytes(written)), (Entries{{"клетка", "cell"}}));
