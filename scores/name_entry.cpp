@@ -61,7 +61,7 @@ void typeCharacter(char* name) {
     if (key < 0) {
         return;
     }
-    heldKeyTable[key] = 0;
+    takeKeyPress(heldKeyTable, key);
     size_t length = std::strlen(name);
     // A layout's letter the font has no glyph for (ё, і, one the code page lacks) would be an
     // invisible part of the name: it is not typed.
@@ -81,29 +81,24 @@ void typeCharacter(char* name) {
 // With an empty name the press stays pending.
 void eraseCharacter(char* name) {
     size_t length = std::strlen(name);
-    if (keyStateTable[kVkBack] == 0 || length == 0) {
+    if (length == 0 || !takeKeyPress(keyStateTable, kVkBack)) {
         return;
     }
     name[length - 1] = '\0';
-    keyStateTable[kVkBack] = 0;
 }
 
-void recordResult(GameRecord& record) {
-    if (keyStateTable[kVkReturn] == 0) {
+void confirmName(GameRecord& record) {
+    if (!takeKeyPress(keyStateTable, kVkReturn)) {
         return;
     }
-    HighScoreTable* table = highScoreTableOf(record.modeIndex);
-    if (table != nullptr) {
-        if (insertResult(*table, record.playerName, record.score) &&
-            resultRecordedHook != nullptr) {
-            resultRecordedHook();
-        }
+    if (recordResult(record.modeIndex, record.playerName, record.score) &&
+        resultRecordedHook != nullptr) {
+        resultRecordedHook();
     }
     resultsTableType = static_cast<uint8_t>(record.modeIndex);
     record.gameOver = 0;
     gameResumable = 0;
     appState = kAppResults;
-    keyStateTable[kVkReturn] = 0;
 }
 
 // Bytes after the terminator are left as they were.
@@ -122,7 +117,7 @@ void setResultRecordedHook(ResultRecordedHook hook) {
 void updateNameEntry(GameRecord& record) {
     typeCharacter(record.playerName);
     eraseCharacter(record.playerName);
-    recordResult(record);
+    confirmName(record);
 }
 
 bool insertResult(HighScoreTable& table, const char* name, int32_t score) {

@@ -21,3 +21,7 @@ void recordKeyDown(uint8_t key, uint8_t letter = 0);
 void recordKeyUp(uint8_t key);
 // Sets every entry of the tables to 0.
 void clearKeyTables();
+// Takes a press of `key` from `table` (keyStateTable or heldKeyTable), as a consumer that acts
+// once per press does: true when the entry was set, and the entry reads 0 afterwards. A code
+// outside the table is never pressed.
+bool takeKeyPress(uint8_t (&table)[kKeyTableSize], int32_t key);

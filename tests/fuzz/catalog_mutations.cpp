@@ -1,22 +1,18 @@
-// A bounded run of the catalog fuzz target: every seed of its corpus (the English catalog as msgfmt
-// wrote it, one written high byte first, one of plural forms and contexts), then seeded random
-// mutations of them, bytes and the header's and tables' words alike, for a few seconds.
+// The changes the catalog fuzz runs make to their seeds (the English catalog as msgfmt wrote it,
+// one written high byte first, one of plural forms and contexts): bytes, and the header's and the
+// tables' words set to values at an edge.
 #include "tests/fuzz/fuzz_driver.h"
 #include "tests/fuzz/fuzz_mutations.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <iterator>
+#include <random>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// One random change to a catalog, drawing every choice from `random`.
+FuzzInput mutateCatalog(FuzzInput input, std::mt19937& random);
 
 namespace {
-
-constexpr auto kMutationTime = std::chrono::seconds(3);
-constexpr int kMaxMutations = 200000;
-constexpr uint32_t kMutationSeed = 2311;
 
 // A word of the header or of the first table entries set to a value at an edge: 0, all ones,
 // the input's size or one less.
@@ -33,6 +29,8 @@ void overwriteWord(FuzzInput& input, std::mt19937& random) {
         input[at + k] = static_cast<uint8_t>(value >> (8 * k));
     }
 }
+
+} // namespace
 
 FuzzInput mutateCatalog(FuzzInput input, std::mt19937& random) {
     switch (random() % 5) {
@@ -54,19 +52,3 @@ FuzzInput mutateCatalog(FuzzInput input, std::mt19937& random) {
     }
     return input;
 }
-
-TEST(CatalogFuzz, EverySeedReads) {
-    std::vector<FuzzInput> seeds = readCorpus(BRIK_FUZZ_CORPUS_DIR);
-    ASSERT_GE(seeds.size(), 3u);
-    runEach(LLVMFuzzerTestOneInput, seeds);
-}
-
-TEST(CatalogFuzz, RandomMutationsReadOrAreRefused) {
-    std::vector<FuzzInput> seeds = readCorpus(BRIK_FUZZ_CORPUS_DIR);
-    ASSERT_FALSE(seeds.empty());
-    int tried = runMutations(LLVMFuzzerTestOneInput, seeds, mutateCatalog,
-                             {kMutationSeed, kMutationTime, kMaxMutations});
-    EXPECT_GT(tried, 0);
-}
-
-} // namespace
