@@ -2,6 +2,7 @@
 
 #include "game/game_record.h"
 #include "game/replay_playback.h"
+#include "language/translation.h"
 #include "render/game_over_screen.h"
 #include "render/game_screen.h"
 #include "render/text_drawing.h"
@@ -21,21 +22,22 @@ void setColour(Colour3 c) {
 
 void drawReplayLines(const ReplayPlayback& playback) {
     setColour(kGameTextColour);
-    const std::string whose = std::string(texts::kReplayOf.c_str()) + playback.tape().playerName;
+    const std::string whose =
+        std::string(translated(texts::kReplayOf)) + playback.tape().playerName;
     drawTextPoints(kReplayTextX, kReplayNameY, whose.c_str(), 1);
     if (playback.ended() && !playback.matches()) {
         setColour(kMismatchColour);
-        drawTextPoints(kReplayTextX, kReplayStateY, texts::kReplayMismatch, 1);
+        drawTextPoints(kReplayTextX, kReplayStateY, translated(texts::kReplayMismatch), 1);
         setColour(kGameTextColour);
     } else if (replayPaused()) {
-        drawTextPoints(kReplayTextX, kReplayStateY, texts::kReplayPaused, 1);
+        drawTextPoints(kReplayTextX, kReplayStateY, translated(texts::kReplayPaused), 1);
     } else if (replayFast()) {
-        drawTextPoints(kReplayTextX, kReplayStateY, texts::kReplayFast, 1);
+        drawTextPoints(kReplayTextX, kReplayStateY, translated(texts::kReplayFast), 1);
     }
     const char* keys[] = {texts::kReplayLeaveKey, texts::kReplayFastKey, texts::kReplayPauseKey};
     int32_t y = kReplayKeysY;
     for (const char* line : keys) {
-        drawTextPoints(kReplayTextX, y, line, 1);
+        drawTextPoints(kReplayTextX, y, translated(line), 1);
         y += kReplayLineStep;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "game/replay_playback.h"
 #include "game/score_messages.h"
+#include "language/translation.h"
 #include "menu/navigation.h"
 #include "platform/virtual_keys.h"
 #include "render/primitives.h"
@@ -108,13 +109,14 @@ void drawMark() {
 void drawHint() {
     setColour(kHintColour);
     if (!rowMarked()) {
-        drawTextPoints(kHintX, kHintY, texts::kResultsHint, 1);
+        const char* hint = translated(texts::kResultsHint);
+        drawTextPoints(xKeepingCentre(kHintX, texts::kResultsHint, hint, 1), kHintY, hint, 1);
         return;
     }
     const MarkedRowReplay& row = markedRowReplay(*shownResultsTable());
-    const char* line = row.damaged ? texts::kResultsReplayDamaged.c_str()
-                       : row.file  ? texts::kResultsMarkedHint.c_str()
-                                   : texts::kResultsNoReplay.c_str();
+    const char* line = translated(row.damaged ? texts::kResultsReplayDamaged.c_str()
+                                  : row.file  ? texts::kResultsMarkedHint.c_str()
+                                              : texts::kResultsNoReplay.c_str());
     drawTextPoints(kHintCentreX - textWidth(line) / 2, kHintY, line, 1);
 }
 
@@ -169,11 +171,18 @@ void drawTable(const HighScoreTable& table) {
     }
 }
 
+// A text of the interface's language where the design places its source text, kept centred on
+// the same x.
+void drawTranslatedBlocks(int32_t x, int32_t y, const char* source) {
+    const char* shown = translated(source);
+    drawTextBlocks(xKeepingCentre(x, source, shown, kLargeTextSize), y, shown, kLargeTextSize);
+}
+
 void drawCaption() {
     if (resultsTableType == kClassicTable) {
-        drawTextBlocks(kClassicCaptionX, kCaptionY, texts::kClassicTableCaption, kLargeTextSize);
+        drawTranslatedBlocks(kClassicCaptionX, kCaptionY, texts::kClassicTableCaption);
     } else if (resultsTableType == kColourTable) {
-        drawTextBlocks(kColourCaptionX, kCaptionY, texts::kColourTableCaption, kLargeTextSize);
+        drawTranslatedBlocks(kColourCaptionX, kCaptionY, texts::kColourTableCaption);
     }
 }
 
@@ -211,7 +220,7 @@ void handleResultsKeys() {
 }
 
 void drawResultsScreen() {
-    drawTextBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading, kLargeTextSize);
+    drawTranslatedBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading);
     drawHint();
     drawAntsFrame(kFrameX, kFrameY, kFrameW, kFrameH, kFrameDashOn, kFrameDashOff, false,
                   kFrameMsPerStep);

@@ -287,14 +287,18 @@ ReplayFileLoad loadReplayFile(const std::string& path, ReplayTape& tape) {
     ReplayFileLoad load;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        load.refusal = ReplayFileLoad::CannotOpen;
+        load.error = errno;
         load.failure = std::string("cannot be read: ") + std::strerror(errno);
         return load;
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        load.failure = S_ISDIR(status.st_mode) ? "cannot be read: it is a directory"
-                                               : "cannot be read: it is not a regular file";
+        const bool directory = S_ISDIR(status.st_mode);
+        load.refusal = directory ? ReplayFileLoad::Directory : ReplayFileLoad::NotRegular;
+        load.failure = directory ? "cannot be read: it is a directory"
+                                 : "cannot be read: it is not a regular file";
         return load;
     }
     std::vector<uint8_t> bytes;

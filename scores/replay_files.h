@@ -41,9 +41,13 @@ std::optional<std::string> rowReplayFile(int gameType, int row,
 // What reading a replay file came to.
 struct ReplayFileLoad {
     bool loaded = false;
+    // Why it was not read: it could not be opened, is a directory, or is no regular file.
+    enum Refusal { Read, CannotOpen, Directory, NotRegular } refusal = Read;
+    // For CannotOpen: errno.
+    int error = 0;
     // When the bytes were read but are not a replay this build plays: why (None otherwise).
     ReplayProblem problem = ReplayProblem::None;
-    // When not loaded: why, in a few English words, for a line on standard error.
+    // When not loaded: why, in a few English words.
     std::string failure;
 };
 

@@ -1,4 +1,6 @@
-// Process entry of Brikavela: the command line, then the game or the replay it names.
+// Process entry of Brikavela: the command line and the interface's language, then the game or
+// the replay it names.
+#include "language/interface_language.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/replays.h"
@@ -12,12 +14,14 @@ int main(int argc, char** argv) {
         arguments.emplace_back(argv[i]);
     }
     CommandLine line = parseCommandLine(arguments);
+    const std::vector<std::string> localeDirectories = localeDirectoriesOfThisProgram();
+    useLanguageOf(line, localeDirectories);
     const DisplayStart display = line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen;
     if (line.action == CommandAction::Replay) {
         return showReplayFile(line.replayFile, display);
     }
     if (line.action != CommandAction::Play) {
-        return answerCommandLine(line);
+        return answerCommandLine(line, availableLanguages(localeDirectories));
     }
     return runBrikavela({}, display);
 }

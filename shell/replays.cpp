@@ -2,8 +2,10 @@
 
 #include "game/game_record.h"
 #include "game/replay_recorder.h"
+#include "resources/texts.h"
 #include "scores/high_scores.h"
 #include "scores/replay_files.h"
+#include "shell/command_line.h"
 #include "state/app_state.h"
 
 #include <chrono>
@@ -82,12 +84,43 @@ void saveResultsAndTidyReplays() {
     }
 }
 
+namespace {
+
+// The line that says why the file is not shown, in the interface's language.
+std::string refusalLine(const std::string& path, const ReplayFileLoad& load) {
+    switch (load.refusal) {
+    case ReplayFileLoad::CannotOpen:
+        return terminalText(texts::kReplayFileUnreadable,
+                            {{"file", path}, {"reason", std::strerror(load.error)}});
+    case ReplayFileLoad::Directory:
+        return terminalText(texts::kReplayFileIsADirectory, {{"file", path}});
+    case ReplayFileLoad::NotRegular:
+        return terminalText(texts::kReplayFileNotRegular, {{"file", path}});
+    case ReplayFileLoad::Read:
+        break;
+    }
+    switch (load.problem) {
+    case ReplayProblem::TooLarge:
+        return terminalText(texts::kReplayFileTooLarge, {{"file", path}});
+    case ReplayProblem::NewerVersion:
+        return terminalText(texts::kReplayFileNewer, {{"file", path}});
+    case ReplayProblem::Damaged:
+        return terminalText(texts::kReplayFileDamaged, {{"file", path}});
+    case ReplayProblem::NotAReplay:
+    case ReplayProblem::None:
+        break;
+    }
+    return terminalText(texts::kReplayFileNotAReplay, {{"file", path}});
+}
+
+} // namespace
+
 int showReplayFile(const std::string& path, DisplayStart display) {
     constexpr int kExitNotAReplay = 2;
     ReplayTape tape;
     const ReplayFileLoad load = loadReplayFile(path, tape);
     if (!load.loaded) {
-        std::fprintf(stderr, "brikavela: %s %s\n", path.c_str(), load.failure.c_str());
+        std::fputs(refusalLine(path, load).c_str(), stderr);
         return kExitNotAReplay;
     }
     return runBrikavela({}, display, &tape);

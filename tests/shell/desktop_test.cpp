@@ -87,10 +87,12 @@ class Desktop : public ::testing::Test {
     }
 
     std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment,
-                                            std::vector<std::string> arguments = {}) {
-        arguments.insert(arguments.begin(), BRIK_GAME);
-        return std::make_unique<ChildProcess>(arguments, environment, work().string(),
-                                              (root_ / "stderr.txt").string());
+                                            const std::vector<std::string>& arguments = {},
+                                            const std::string& errors = "stderr.txt") {
+        std::vector<std::string> command = {BRIK_GAME};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(command, environment, work().string(),
+                                              (root_ / errors).string());
     }
 
     // Runs xdotool with these arguments on the server.
@@ -195,7 +197,82 @@ bool everyPixelDoubled(const std::vector<uint8_t>& rgb, int width, int height) {
     return lit;
 }
 
+// The rows of a 640 x 480 capture (top row first) that show the menu's second, third and fourth
+// root entries (drawing-space y 185 to 270): not the selected first one, whose highlight turns.
+std::vector<uint8_t> unselectedRootEntries(const std::vector<uint8_t>& rgb) {
+    constexpr size_t kRowBytes = 640 * 3;
+    return std::vector<uint8_t>(rgb.begin() + (480 - 270) * kRowBytes,
+                                rgb.begin() + (480 - 185) * kRowBytes);
+}
+
+bool hasWhite(const std::vector<uint8_t>& rgb) {
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        if (rgb[i] == 255 && rgb[i + 1] == 255 && rgb[i + 2] == 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+TEST_F(Desktop, TheDesktopsLanguageOrTheCommandLineChoosesTheMenusLanguage) {
+    const struct {
+        const char* what;
+        std::vector<std::string> variables;
+        std::vector<std::string> arguments;
+        bool english;
+    } cases[] = {
+        {"no locale", {}, {}, false},
+        {"LANG=C", {"LANG=C"}, {}, false},
+        {"a Russian desktop", {"LANG=ru_RU.UTF-8"}, {}, false},
+        {"an American desktop", {"LANG=en_US.UTF-8"}, {}, true},
+        {"a German desktop", {"LANG=de_DE.UTF-8"}, {}, true},
+        {"--language ru on an American desktop", {"LANG=en_US.UTF-8"}, {"--language", "ru"}, false},
+        {"--language en under C", {"LANG=C"}, {"--language", "en"}, true},
+    };
+    // All at once, each on its own server: the start-up fade takes five seconds.
+    std::vector<std::unique_ptr<XvfbServer>> servers;
+    std::vector<std::unique_ptr<ChildProcess>> games;
+    for (const auto& c : cases) {
+        servers.push_back(std::make_unique<XvfbServer>(640, 480));
+        ASSERT_TRUE(servers.back()->ok()) << kNoXvfb;
+        std::vector<std::string> environment = environmentOn(*servers.back());
+        environment.insert(environment.end(), c.variables.begin(), c.variables.end());
+        games.push_back(
+            startGame(environment, c.arguments, "stderr" + std::to_string(games.size()) + ".txt"));
+    }
+    std::vector<uint8_t> russian;
+    std::vector<uint8_t> english;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        XConnection x(servers[i]->name());
+        ASSERT_TRUE(x.ok());
+        Window window = windowShowingAPicture(x, *games[i]);
+        ASSERT_NE(window, 0u);
+        // Full white shows only once the fade is over.
+        std::vector<uint8_t> entries;
+        const Clock::time_point start = Clock::now();
+        int width = 0;
+        int height = 0;
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            entries = unselectedRootEntries(x.capture(window, width, height));
+        } while (!hasWhite(entries) && secondsSince(start) < kStartSeconds);
+        ASSERT_EQ(std::make_pair(width, height), std::make_pair(640, 480));
+        ASSERT_TRUE(hasWhite(entries)) << "the menu never came up";
+        std::vector<uint8_t>& same = cases[i].english ? english : russian;
+        if (same.empty()) {
+            same = entries;
+        } else {
+            EXPECT_TRUE(entries == same)
+                << "the entries differ from the other runs in the language";
+        }
+        x.askToClose(window);
+        EXPECT_EQ(games[i]->waitForExit(kStartSeconds), 0);
+    }
+    EXPECT_FALSE(russian == english);
+}
 
 TEST_F(Desktop, WithoutAGraphicalSessionTheGameSaysSoInOneLineAndEndsAtOnce) {
     // An SSH shell or a service has no display; some have a runtime directory, some none.
@@ -366,8 +443,8 @@ const fs::path kSharedReplay = fs::path(BRIK_JOURNAL_DIR) / "classic.replay";
 
 } // namespace
 
-// A replay file the game cannot play is named in one line with why, the exit status is 2, and
-// nothing is opened or written.
+// A replay file the game cannot play is named in one line with why (in the interface's language),
+// the exit status is 2, and nothing is opened or written.
 TEST_F(Desktop, AReplayFileItCannotPlaySaysWhyInOneLineAndExitsTwo) {
     std::vector<uint8_t> good = bytesOf(kSharedReplay);
     ASSERT_GT(good.size(), 100u);
@@ -376,26 +453,34 @@ TEST_F(Desktop, AReplayFileItCannotPlaySaysWhyInOneLineAndExitsTwo) {
     std::vector<uint8_t> newer = good;
     newer[17] = 9;
     const std::vector<uint8_t> foreign = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+    const std::vector<uint8_t> cut(good.begin(), good.begin() + 100);
     const struct {
         const char* file;
         std::vector<uint8_t> bytes;
-        const char* says;
+        std::vector<std::string> language;
+        std::string says;
     } cases[] = {
-        {"damaged.replay", damaged, "is a damaged replay"},
-        {"cut.replay", std::vector<uint8_t>(good.begin(), good.begin() + 100),
-         "is a damaged replay"},
-        {"newer.replay", newer, "is a replay from a newer version of Brikavela"},
-        {"picture.png", foreign, "is not a Brikavela replay"},
-        {"empty.replay", {}, "is not a Brikavela replay"},
-        {"missing.replay", {}, "cannot be read: No such file or directory"},
-        {"folder", {}, "cannot be read: it is a directory"},
-        {"huge.replay", {}, "is too large to be a replay"},
+        {"damaged.replay", damaged, {}, "файл повтора damaged.replay испорчен"},
+        {"damaged.replay",
+         damaged,
+         {"--language", "en"},
+         "the replay file damaged.replay is damaged"},
+        {"cut.replay", cut, {}, "файл повтора cut.replay испорчен"},
+        {"newer.replay", newer, {}, "newer.replay - повтор более новой версии Brikavela"},
+        {"picture.png", foreign, {}, "picture.png - не файл повтора Brikavela"},
+        {"empty.replay", {}, {}, "empty.replay - не файл повтора Brikavela"},
+        {"missing.replay",
+         {},
+         {},
+         "не удалось прочитать missing.replay: No such file or directory"},
+        {"folder", {}, {}, "folder - это каталог, а не файл повтора"},
+        {"huge.replay", {}, {}, "huge.replay слишком велик для файла повтора"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.says);
         const fs::path path = work() / c.file;
         if (std::string(c.file) == "folder") {
-            fs::create_directory(path);
+            fs::create_directories(path);
         } else if (std::string(c.file) == "huge.replay") {
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char*>(good.data()), static_cast<long>(good.size()));
@@ -405,13 +490,15 @@ TEST_F(Desktop, AReplayFileItCannotPlaySaysWhyInOneLineAndExitsTwo) {
                 .write(reinterpret_cast<const char*>(c.bytes.data()),
                        static_cast<long>(c.bytes.size()));
         }
-        auto game = startGame(bareEnvironment(), {"--replay", c.file});
+        std::vector<std::string> arguments = c.language;
+        arguments.insert(arguments.end(), {"--replay", c.file});
+        auto game = startGame(bareEnvironment(), arguments);
         std::optional<int> status = game->waitForExit(kStartSeconds);
         ASSERT_TRUE(status.has_value()) << "still running";
         EXPECT_EQ(*status, 2);
         const std::vector<std::string> lines = linesOf(game->standardError());
         ASSERT_EQ(lines.size(), 1u) << game->standardError();
-        EXPECT_EQ(lines[0], std::string("brikavela: ") + c.file + " " + c.says);
+        EXPECT_EQ(lines[0], "brikavela: " + c.says);
         EXPECT_FALSE(fs::exists(results()));
     }
 }
