@@ -59,32 +59,19 @@ constexpr int32_t kMarkBelow = 1;
 constexpr int32_t kMarkHeight = 20;
 inline constexpr Colour3 kMarkColour{72, 0, 112};
 
-// What the marked row has: a replay file, none, or one that would not load. Found again when the
-// mark, the row or the folder changes.
+// What the marked row has: a replay file, none, or one that would not load (known once Space
+// tried it, for as long as the row has that file).
 struct MarkedRowReplay {
-    int type = -1;
-    int row = -1;
-    std::string name;
-    int32_t score = 0;
-    int generation = -1;
     std::optional<std::string> file;
     bool damaged = false;
 };
 
 MarkedRowReplay markedRow;
 
-const MarkedRowReplay& markedRowReplay(const HighScoreTable& table) {
-    const HighScoreEntry& entry = table[resultsMarkedRow];
-    if (markedRow.type != resultsTableType || markedRow.row != resultsMarkedRow ||
-        markedRow.name != entry.name || markedRow.score != entry.score ||
-        markedRow.generation != replayFilesGeneration()) {
-        markedRow = {resultsTableType,
-                     resultsMarkedRow,
-                     entry.name,
-                     entry.score,
-                     replayFilesGeneration(),
-                     rowReplayFile(resultsTableType, resultsMarkedRow),
-                     false};
+const MarkedRowReplay& markedRowReplay() {
+    std::optional<std::string> file = rowReplayFile(resultsTableType, resultsMarkedRow);
+    if (file != markedRow.file) {
+        markedRow = {std::move(file), false};
     }
     return markedRow;
 }
@@ -113,7 +100,7 @@ void drawHint() {
         drawTextPoints(xKeepingCentre(kHintX, texts::kResultsHint, hint, 1), kHintY, hint, 1);
         return;
     }
-    const MarkedRowReplay& row = markedRowReplay(*shownResultsTable());
+    const MarkedRowReplay& row = markedRowReplay();
     const char* line = translated(row.damaged ? texts::kResultsReplayDamaged.c_str()
                                   : row.file  ? texts::kResultsMarkedHint.c_str()
                                               : texts::kResultsNoReplay.c_str());
@@ -123,14 +110,13 @@ void drawHint() {
 // Loads the marked row's replay and shows it; a row without one, or with one that does not load,
 // stays, its hint saying so.
 void watchMarkedRow() {
-    MarkedRowReplay& row = markedRow;
-    markedRowReplay(*shownResultsTable());
+    const MarkedRowReplay& row = markedRowReplay();
     if (!row.file || row.damaged) {
         return;
     }
     ReplayTape tape;
     if (!loadReplayFile(*row.file, tape).loaded) {
-        row.damaged = true;
+        markedRow.damaged = true;
         return;
     }
     menuSoundPlayer(enterSound);

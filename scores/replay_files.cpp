@@ -267,6 +267,34 @@ int replayFilesGeneration() {
     return generation;
 }
 
+namespace {
+
+// The folder's replays as last listed, for as long as the folder stays as it was then: any file
+// made, renamed or removed in it changes its modification time.
+struct Listing {
+    std::string folder;
+    struct timespec modified {};
+    int generation = -1;
+    std::vector<ReplayEntry> entries;
+};
+
+const std::vector<ReplayEntry>& currentReplays(const std::string& folder) {
+    static Listing listing;
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        listing = Listing{};
+        return listing.entries;
+    }
+    if (listing.folder != folder || listing.generation != generation ||
+        listing.modified.tv_sec != status.st_mtim.tv_sec ||
+        listing.modified.tv_nsec != status.st_mtim.tv_nsec) {
+        listing = {folder, status.st_mtim, generation, listReplays(folder)};
+    }
+    return listing.entries;
+}
+
+} // namespace
+
 std::optional<std::string> rowReplayFile(int gameType, int row, const char* resultsPath) {
     if (highScoreTableOf(gameType) == nullptr || row < 0 || row >= kHighScoreRows) {
         return std::nullopt;
@@ -275,7 +303,7 @@ std::optional<std::string> rowReplayFile(int gameType, int row, const char* resu
     if (!folder) {
         return std::nullopt;
     }
-    const std::vector<ReplayEntry> entries = listReplays(*folder);
+    const std::vector<ReplayEntry>& entries = currentReplays(*folder);
     const int e = claimReplays(entries).rowEntry[gameType][row];
     if (e < 0) {
         return std::nullopt;

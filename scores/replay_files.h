@@ -34,7 +34,9 @@ void removeUnclaimedReplays(const char* resultsPath = kResultsFileName);
 
 // The replay file of a row, when one belongs to it. A replay belongs to a row while the row's
 // game type, name and score (as the results file keeps it) are the replay's. Rows alike take the
-// replays alike in the order both were recorded: the first such row the oldest replay.
+// replays alike in the order both were recorded: the first such row the oldest replay. The
+// folder is read again only when something in it has changed since, so this can be asked every
+// frame.
 std::optional<std::string> rowReplayFile(int gameType, int row,
                                          const char* resultsPath = kResultsFileName);
 
