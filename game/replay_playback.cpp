@@ -64,15 +64,15 @@ void ReplayPlayback::advance(int64_t ms) {
             // The time the player spent in the menu is passed over.
             target += nextAt_ - position_;
             position_ = nextAt_;
-        } else if (nextAt_ - position_ > kMaxReplayQuietMs) {
-            const int64_t skipped = nextAt_ - position_ - kMaxReplayQuietMs;
-            position_ += skipped;
-            target += skipped;
+        } else if (nextAt_ - lastAt_ > kMaxReplayQuietMs && target >= lastAt_ + kMaxReplayQuietMs) {
+            // A longer stretch with nothing happening ends once it has lasted kMaxReplayQuietMs.
+            target += nextAt_ - (lastAt_ + kMaxReplayQuietMs);
         }
         if (nextAt_ > target) {
             break;
         }
         position_ = nextAt_;
+        lastAt_ = nextAt_;
         if (!game_.apply(next_)) {
             finish(false);
             break;

@@ -53,6 +53,7 @@ class ReplayPlayback {
     // Milliseconds since the start: where the watcher is, and when the next event falls.
     int64_t position_ = 0;
     int64_t nextAt_ = 0;
+    int64_t lastAt_ = 0; // when the last event fell (the start before the first)
     int64_t endPosition_ = 0;
     bool ended_ = false;
     bool matches_ = false;

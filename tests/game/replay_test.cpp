@@ -346,6 +346,41 @@ TEST_F(ReplayWorldTest, RefusesEventsOutOfStep) {
     EXPECT_EQ(replay.clock(), 10);
 }
 
+// The time a player spent in the menu is passed over at once, and a stretch with nothing happening
+// (a process that stood still) lasts kMaxReplayQuietMs when watched; the game's own times are
+// those it was played with.
+TEST_F(ReplayWorldTest, APlaybackPassesOverTheMenuAndStandstills) {
+    ReplayTape tape;
+    tape.gameType = kClassicMode;
+    tape.randomState = 5;
+    tape.startClock = 1000;
+    ReplayEventWriter events(tape.events);
+    events.add(stepWith(100, kReplayActiveBit | kReplayEscapeBit)); // to the menu at 100 ms
+    events.add(resume(3600000));                                     // an hour later
+    events.add(stepWith(50, kReplayActiveBit | kReplayLeftBit));     // 50 ms of play later
+    events.add(step(7200000));                                       // two hours stood still
+    ReplayPlayback playback(tape);
+    playback.advance(99);
+    EXPECT_EQ(playback.clock(), 1099);
+    EXPECT_TRUE(playback.game().playing());
+    playback.advance(1); // to the menu, and back: the hour there takes no time to watch
+    EXPECT_TRUE(playback.game().playing());
+    EXPECT_EQ(playback.clock(), 1000 + 100 + 3600000);
+    playback.advance(49);
+    EXPECT_EQ(playback.clock(), 1000 + 100 + 3600000 + 49);
+    playback.advance(1);
+    EXPECT_EQ(playback.game().record().current.column, 2) << "the left key moved the piece";
+    // The game's playing time: 100 ms, then 50, whatever the hour in the menu.
+    EXPECT_EQ(playback.clock() - playback.game().record().startTime, 150);
+    // The two hours stood still pass in kMaxReplayQuietMs, the clock then leaping to the next event.
+    playback.advance(kMaxReplayQuietMs - 1);
+    EXPECT_FALSE(playback.ended());
+    EXPECT_EQ(playback.clock(), 1000 + 100 + 3600000 + 50 + kMaxReplayQuietMs - 1);
+    playback.advance(1);
+    EXPECT_TRUE(playback.ended());
+    EXPECT_EQ(playback.clock(), 1000 + 100 + 3600000 + 50 + 7200000);
+}
+
 // ---- Random games recorded the way the program records them, and played again.
 
 // Everything of a game's state the screen shows or the rules read, as one number.

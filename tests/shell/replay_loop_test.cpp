@@ -228,7 +228,7 @@ int soakFrames() {
 // to a new game or to the top row of a table and its replay (each table's top row is a bot game
 // of an earlier run): every game recorded plays again frame for frame, also the ones paused while
 // a replay of another was watched.
-TEST_F(ReplayLoop, RandomPlayOverEveryScreenIsRecordedFrameForFrame) {
+TEST_F(ReplayLoop, SoakOfRandomPlayIsRecordedFrameForFrame) {
     writeLowTables();
     playBotGame(0, "Top");
     playBotGame(1, "Top");
