@@ -116,9 +116,9 @@ void applyCreationMode(int fd) {
 void takeOverIdentity(int fd, const struct stat& old) {
     struct stat now {};
     if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        }
+        // The owner and group, or else the group alone; neither leaves the file the player's.
+        [[maybe_unused]] bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+                                     ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
     }
     ::fchmod(fd, old.st_mode & kPermissionBits);
 }
