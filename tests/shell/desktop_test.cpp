@@ -86,9 +86,12 @@ class Desktop : public ::testing::Test {
         return environment;
     }
 
-    std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment) {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{BRIK_GAME}, environment,
-                                              work().string(), (root_ / "stderr.txt").string());
+    std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment,
+                                            const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> command = {BRIK_GAME};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(command, environment, work().string(),
+                                              (root_ / "stderr.txt").string());
     }
 
     // Presses a key the way a keyboard does (XTEST) on the focused window, holding it down for a
@@ -330,7 +333,7 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
 
     // Dragged to twice the size, the frame fills it with every pixel doubled, not blurred. A
     // capture may catch a frame half drawn, so a few are taken.
-    x.moveAndResize(window, 1280, 960);
+    x.moveAndResize(window, 0, 0, 1280, 960);
     bool doubled = false;
     int width = 0;
     int height = 0;
@@ -346,4 +349,65 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(fs::exists(results()));
+}
+
+TEST_F(Desktop, AWindowReopensAfterFullScreenAtTheSizeAndPlaceThePlayerGaveIt) {
+    XvfbServer server(1920, 1200);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    auto game = startGame(environmentOn(server), {"--windowed"});
+    Window window = windowShowingAPicture(x, *game);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
+
+    // F1 to full-screen and F1 back: the window that comes back is the one the player left.
+    auto toggleTwice = [&](Window from) {
+        Window current = from;
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            EXPECT_TRUE(x.waitForFocus(current, kStartSeconds)) << "toggle " << toggle;
+            pressKey(server, "F1");
+            current = x.waitForWindow(kWindowTitle, kStartSeconds, current);
+            if (current == 0) {
+                ADD_FAILURE() << "no window after toggle " << toggle << "\n"
+                              << game->standardError();
+                return current;
+            }
+        }
+        return current;
+    };
+    // Waits until the game draws for the window's new size: it has seen the resize.
+    auto waitForSize = [&](Window w, int width, int height) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            int shownWidth = 0;
+            int shownHeight = 0;
+            std::vector<uint8_t> rgb = x.capture(w, shownWidth, shownHeight);
+            if (shownWidth == width && shownHeight == height &&
+                everyPixelDoubled(rgb, shownWidth, shownHeight)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+
+    x.moveAndResize(window, 300, 120, 1280, 960);
+    ASSERT_TRUE(waitForSize(window, 1280, 960));
+    Window back = toggleTwice(window);
+    ASSERT_NE(back, 0u);
+    EXPECT_EQ(x.sizeOf(back), std::make_pair(1280, 960));
+    EXPECT_EQ(x.positionOf(back), std::make_pair(300, 120));
+
+    // Left where no screen shows it, the window comes back at its size, centred on the screen.
+    // The game learns of the move before the F1 that follows it: X delivers events in order.
+    x.moveAndResize(back, 5000, 3000, 1280, 960);
+    Window centred = toggleTwice(back);
+    ASSERT_NE(centred, 0u);
+    EXPECT_EQ(x.sizeOf(centred), std::make_pair(1280, 960));
+    EXPECT_EQ(x.positionOf(centred), std::make_pair((1920 - 1280) / 2, (1200 - 960) / 2));
+
+    x.askToClose(centred);
+    std::optional<int> status = game->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 0);
 }
