@@ -370,10 +370,9 @@ void setWindowIcon(SDL_Window* window) {
 }
 
 // Mesa's software renderer starts a drawing thread per core, however little there is to draw. The
-// game's drawing grows with the screen it is scaled onto, not with the cores, and on a 15-core
-// machine waking 15 threads every frame cost more than the drawing: the idle menu at 1280 x 720
-// took 89 % of a core with 15 threads and 54 % with 2, and 1920 x 1080 still drew every frame in
-// time with 4. So the renderer is asked for threads by the desktop's size. The player's own
+// game's drawing grows with the screen it is scaled onto, not with the cores, and on a machine of
+// many cores waking every one of them each frame costs more than the drawing itself; so the
+// renderer is asked for threads by the desktop's size (softwareRendererThreads). The player's own
 // LP_NUM_THREADS stands; other drivers never read it.
 void sizeSoftwareRendererThreads() {
     if (environmentValue("LP_NUM_THREADS") != nullptr) {

@@ -94,9 +94,9 @@ constexpr const char* kDefaultName = "Anonymous";
 constexpr const char* kTitleWord = "BRIKAVELA";
 constexpr const char* kWindowTitle = "Brikavela v1.0";
 // Message boxes: the full-screen question, its refusal, and a window that cannot be made. (The
-// Windows failures of registering a window class, of device contexts, pixel formats and of
-// closing have no counterpart on SDL, so no box ever shows them; a context that cannot be made
-// or made current, and a frame that cannot be set up, need a broken OpenGL driver.)
+// texts for registering a window class, for device contexts, pixel formats and closing name steps
+// SDL takes itself, so no box ever shows them; a context that cannot be made or made current,
+// and a frame that cannot be set up, need a broken OpenGL driver.)
 constexpr const char* kErrorCaption = "ERROR";
 constexpr const char* kQuestionCaption = "Rumo GL";
 constexpr const char* kQuestion = "The Requested Fullscreen Mode Is Not Supported By\nYour Video "
