@@ -360,6 +360,7 @@ TEST_F(Desktop, AWindowReopensAfterFullScreenAtTheSizeAndPlaceThePlayerGaveIt) {
     Window window = windowShowingAPicture(x, *game);
     ASSERT_NE(window, 0u);
     EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
+    EXPECT_EQ(x.positionOf(window), std::make_pair((1920 - 640) / 2, (1200 - 480) / 2));
 
     // F1 to full-screen and F1 back: the window that comes back is the one the player left.
     auto toggleTwice = [&](Window from) {
