@@ -31,8 +31,8 @@ constexpr const char* kWindowTitle = "Brikavela v1.0";
 constexpr double kStartSeconds = 15;
 
 constexpr const char* kNoXvfb = "Xvfb did not start (scripts/install-deps --test installs it)";
-// How long a test holds a key down: several frames even of a slow sanitizer build.
-constexpr int kKeyHoldMs = 300;
+// Xvfb's arguments for a keyboard that repeats no key within a test: a held key is one press.
+const std::vector<std::string> kNoKeyRepeat = {"-ardelay", "3600000"};
 
 using Clock = std::chrono::steady_clock;
 
@@ -94,17 +94,25 @@ class Desktop : public ::testing::Test {
                                               (root_ / "stderr.txt").string());
     }
 
-    // Presses a key the way a keyboard does (XTEST) on the focused window, holding it down for a
-    // moment as a finger does: a press released before the next frame is lost by design.
-    void pressKey(const XvfbServer& server, const char* key) {
-        for (const char* action : {"keydown", "keyup"}) {
-            std::vector<std::string> environment = {"PATH=/usr/bin:/bin",
-                                                    "DISPLAY=" + server.name()};
-            ChildProcess tool({BRIK_XDOTOOL, action, key}, environment, root_.string(),
-                              (root_ / "xdotool.txt").string());
-            EXPECT_EQ(tool.waitForExit(kStartSeconds), 0) << tool.standardError();
-            std::this_thread::sleep_for(std::chrono::milliseconds(kKeyHoldMs));
-        }
+    // Presses or lets go of a key the way a keyboard does (XTEST), on the focused window.
+    void sendKey(const XvfbServer& server, const char* action, const char* key) {
+        std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "DISPLAY=" + server.name()};
+        ChildProcess tool({BRIK_XDOTOOL, action, key}, environment, root_.string(),
+                          (root_ / "xdotool.txt").string());
+        EXPECT_EQ(tool.waitForExit(kStartSeconds), 0) << tool.standardError();
+    }
+
+    // Switches with F1 from the game's window `from` and returns the window that replaces it; 0,
+    // with the failure recorded, when none comes. F1 is held down until the new window is there,
+    // as a finger holds it until the screen changes: a press let go of before the next frame is
+    // lost by design, and a loaded machine may take long for a frame. The server repeats no key
+    // (kNoKeyRepeat), so however long it is held it is one press.
+    Window switchWithF1(const XvfbServer& server, XConnection& x, Window from) {
+        EXPECT_TRUE(x.waitForFocus(from, kStartSeconds));
+        sendKey(server, "keydown", "F1");
+        Window to = x.waitForWindow(kWindowTitle, kStartSeconds, from);
+        sendKey(server, "keyup", "F1");
+        return to;
     }
 
     // A results file unlike the default one, so a save of the tables in memory can be told from
@@ -310,7 +318,7 @@ TEST_F(Desktop, ADisplayLostWhenTheResultsCannotBeSavedEndsWithAFailure) {
 }
 
 TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
-    XvfbServer server(1600, 1200);
+    XvfbServer server(1600, 1200, kNoKeyRepeat);
     ASSERT_TRUE(server.ok()) << kNoXvfb;
     XConnection x(server.name());
     ASSERT_TRUE(x.ok());
@@ -320,9 +328,7 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1600, 1200));
 
     // F1: the game reopens in a window of the frame's size, which the window manager may resize.
-    ASSERT_TRUE(x.waitForFocus(fullScreen, kStartSeconds));
-    pressKey(server, "F1");
-    Window window = x.waitForWindow(kWindowTitle, kStartSeconds, fullScreen);
+    Window window = switchWithF1(server, x, fullScreen);
     ASSERT_NE(window, 0u) << game->standardError();
     EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
     XConnection::SizeHints hints = x.sizeHintsOf(window);
@@ -352,7 +358,7 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
 }
 
 TEST_F(Desktop, AWindowReopensAfterFullScreenAtTheSizeAndPlaceThePlayerGaveIt) {
-    XvfbServer server(1920, 1200);
+    XvfbServer server(1920, 1200, kNoKeyRepeat);
     ASSERT_TRUE(server.ok()) << kNoXvfb;
     XConnection x(server.name());
     ASSERT_TRUE(x.ok());
@@ -364,22 +370,22 @@ TEST_F(Desktop, AWindowReopensAfterFullScreenAtTheSizeAndPlaceThePlayerGaveIt) {
 
     // F1 to full-screen and F1 back: the window that comes back is the one the player left.
     auto toggleTwice = [&](Window from) {
-        Window current = from;
-        for (int toggle = 0; toggle < 2; ++toggle) {
-            EXPECT_TRUE(x.waitForFocus(current, kStartSeconds)) << "toggle " << toggle;
-            pressKey(server, "F1");
-            current = x.waitForWindow(kWindowTitle, kStartSeconds, current);
-            if (current == 0) {
-                ADD_FAILURE() << "no window after toggle " << toggle << "\n"
-                              << game->standardError();
-                return current;
-            }
+        Window fullScreen = switchWithF1(server, x, from);
+        if (fullScreen == 0) {
+            ADD_FAILURE() << "no full-screen window\n" << game->standardError();
+            return fullScreen;
         }
-        return current;
+        EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1920, 1200));
+        Window back = switchWithF1(server, x, fullScreen);
+        if (back == 0) {
+            ADD_FAILURE() << "no window back from full-screen\n" << game->standardError();
+        }
+        return back;
     };
     // Waits until the game draws for the window's new size: it has seen the resize.
     auto waitForSize = [&](Window w, int width, int height) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        Clock::time_point start = Clock::now();
+        while (secondsSince(start) < kStartSeconds) {
             int shownWidth = 0;
             int shownHeight = 0;
             std::vector<uint8_t> rgb = x.capture(w, shownWidth, shownHeight);
@@ -393,7 +399,8 @@ TEST_F(Desktop, AWindowReopensAfterFullScreenAtTheSizeAndPlaceThePlayerGaveIt) {
     };
 
     x.moveAndResize(window, 300, 120, 1280, 960);
-    ASSERT_TRUE(waitForSize(window, 1280, 960));
+    ASSERT_TRUE(waitForSize(window, 1280, 960)) << "the game never drew for the new size\n"
+                                                << game->standardError();
     Window back = toggleTwice(window);
     ASSERT_NE(back, 0u);
     EXPECT_EQ(x.sizeOf(back), std::make_pair(1280, 960));
