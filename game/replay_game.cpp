@@ -56,7 +56,7 @@ void ReplayGame::swapWorld() {
     std::swap(playerCount, playerCount_);
     std::swap(frameClock, clock_);
     const uint32_t real = randomGeneratorState();
-    platformSrand(randomState_);
+    setRandomGeneratorState(randomState_);
     randomState_ = real;
 }
 

@@ -72,6 +72,8 @@ void ReplayRecorder::reset() {
 void ReplayRecorder::beforeUpdate() {
     appStateBefore_ = appState;
     randomBefore_ = randomGeneratorState();
+    drawsBefore_ = randomDrawCount();
+    fedBefore_ = randomValuesFed();
     playingBefore_ = state_ == State::Recording && realGamePlaying();
     if (playingBefore_) {
         inputsBefore_ = realInputs();
@@ -111,9 +113,12 @@ void ReplayRecorder::afterUpdate() {
         return;
     }
     // A game starts only through the menu, and only a start draws random numbers there: a
-    // return to the game leaves the generator as it was.
+    // return to the game draws none. Values a test queued for the generator are no state a tape
+    // can hold.
     if (appStateBefore_ == kAppMenu && appState == kAppGame) {
-        if (randomGeneratorState() != randomBefore_) {
+        if (randomDrawCount() != drawsBefore_ && fedBefore_) {
+            state_ = State::GivenUp;
+        } else if (randomDrawCount() != drawsBefore_) {
             startTape();
         } else if (state_ == State::Recording && follower_.waitingInMenu()) {
             if (clockWentBack()) {

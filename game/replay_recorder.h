@@ -53,6 +53,8 @@ class ReplayRecorder {
     // What was seen before the update step in progress.
     uint8_t appStateBefore_ = 0;
     uint32_t randomBefore_ = 0;
+    uint64_t drawsBefore_ = 0;
+    bool fedBefore_ = false;
     bool playingBefore_ = false;
     uint8_t inputsBefore_ = 0;
     int32_t lastStepBefore_ = 0;

@@ -6,6 +6,7 @@ namespace {
 
 uint32_t randomState = 1;
 std::deque<int> fedValues;
+uint64_t draws = 0;
 
 } // namespace
 
@@ -15,6 +16,7 @@ void platformSrand(uint32_t seed) {
 }
 
 int platformRand() {
+    ++draws;
     if (!fedValues.empty()) {
         int value = fedValues.front();
         fedValues.pop_front();
@@ -26,6 +28,18 @@ int platformRand() {
 
 uint32_t randomGeneratorState() {
     return randomState;
+}
+
+void setRandomGeneratorState(uint32_t state) {
+    randomState = state;
+}
+
+bool randomValuesFed() {
+    return !fedValues.empty();
+}
+
+uint64_t randomDrawCount() {
+    return draws;
 }
 
 void feedRandom(const std::vector<int>& values) {

@@ -356,9 +356,9 @@ TEST_F(ReplayWorldTest, APlaybackPassesOverTheMenuAndStandstills) {
     tape.startClock = 1000;
     ReplayEventWriter events(tape.events);
     events.add(stepWith(100, kReplayActiveBit | kReplayEscapeBit)); // to the menu at 100 ms
-    events.add(resume(3600000));                                     // an hour later
-    events.add(stepWith(50, kReplayActiveBit | kReplayLeftBit));     // 50 ms of play later
-    events.add(step(7200000));                                       // two hours stood still
+    events.add(resume(3600000));                                    // an hour later
+    events.add(stepWith(50, kReplayActiveBit | kReplayLeftBit));    // 50 ms of play later
+    events.add(step(7200000));                                      // two hours stood still
     ReplayPlayback playback(tape);
     playback.advance(99);
     EXPECT_EQ(playback.clock(), 1099);
@@ -372,7 +372,8 @@ TEST_F(ReplayWorldTest, APlaybackPassesOverTheMenuAndStandstills) {
     EXPECT_EQ(playback.game().record().current.column, 2) << "the left key moved the piece";
     // The game's playing time: 100 ms, then 50, whatever the hour in the menu.
     EXPECT_EQ(playback.clock() - playback.game().record().startTime, 150);
-    // The two hours stood still pass in kMaxReplayQuietMs, the clock then leaping to the next event.
+    // The two hours stood still pass in kMaxReplayQuietMs, the clock then leaping to the next
+    // event.
     playback.advance(kMaxReplayQuietMs - 1);
     EXPECT_FALSE(playback.ended());
     EXPECT_EQ(playback.clock(), 1000 + 100 + 3600000 + 50 + kMaxReplayQuietMs - 1);
@@ -539,6 +540,19 @@ TEST_F(RecordedGames, PlayAgainFrameForFrameToTheirEnd) {
         EXPECT_STREQ(playback.game().record().playerName, "Random");
     }
     RecordProperty("largest tape bytes", static_cast<int>(largestTape));
+}
+
+// A game started on values a test queued for the generator cannot be recorded: the recorder gives
+// it up and leaves the queued values to the real game.
+TEST_F(RecordedGames, AGameOnQueuedRandomValuesIsNotRecorded) {
+    appState = kAppMenu;
+    feedRandom({1, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+    updateStep(5000, true, false, kStartClassicAction);
+    EXPECT_TRUE(recorder.gaveUp());
+    EXPECT_EQ(recorder.finishedTape(), nullptr);
+    // Both pieces are straight: template 1 drawn twice, each cell of colour 1 (0 drawn).
+    EXPECT_EQ(record().current.pivotColumn, 0);
+    EXPECT_EQ(record().next.pivotColumn, 0);
 }
 
 // The end checks find a tape that no longer leads to its recorded end.

@@ -37,9 +37,16 @@ TEST(Random, ATakenStateContinuesTheSequence) {
     const uint32_t taken = randomGeneratorState();
     platformSrand(12345);
     platformRand();
-    platformSrand(taken);
+    setRandomGeneratorState(taken);
     EXPECT_EQ(platformRand(), 18467);
     EXPECT_EQ(platformRand(), 6334);
+    // Values queued for a test stay queued across a change of state, and come first.
+    feedRandom({7});
+    EXPECT_TRUE(randomValuesFed());
+    setRandomGeneratorState(taken);
+    EXPECT_EQ(platformRand(), 7);
+    EXPECT_FALSE(randomValuesFed());
+    EXPECT_EQ(platformRand(), 18467);
 }
 
 // The clock counts wall time, not CPU time: a sleeping process still sees it advance.
