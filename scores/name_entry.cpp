@@ -75,16 +75,18 @@ void eraseCharacter(char* name) {
     keyStateTable[kVkBack] = 0;
 }
 
+// Puts the finished game's result into the table of its game type; true when it went in.
+bool enterResult(const GameRecord& record) {
+    HighScoreTable* table = highScoreTableOf(record.modeIndex);
+    return table != nullptr && insertResult(*table, record.playerName, record.score);
+}
+
 void recordResult(GameRecord& record) {
     if (keyStateTable[kVkReturn] == 0) {
         return;
     }
-    HighScoreTable* table = highScoreTableOf(record.modeIndex);
-    if (table != nullptr) {
-        if (insertResult(*table, record.playerName, record.score) &&
-            resultRecordedHook != nullptr) {
-            resultRecordedHook();
-        }
+    if (enterResult(record) && resultRecordedHook != nullptr) {
+        resultRecordedHook();
     }
     resultsTableType = static_cast<uint8_t>(record.modeIndex);
     record.gameOver = 0;
@@ -104,6 +106,15 @@ void copyName(char* to, const char* from) {
 
 void setResultRecordedHook(ResultRecordedHook hook) {
     resultRecordedHook = hook;
+}
+
+bool recordPendingResult(GameRecord* record) {
+    if (record == nullptr || record->gameOver == 0) {
+        return false;
+    }
+    record->gameOver = 0;
+    gameResumable = 0;
+    return enterResult(*record);
 }
 
 void updateNameEntry(GameRecord& record) {

@@ -107,6 +107,8 @@ void runMainLoop(const LoopHooks& hooks) {
 }
 
 void shutDown() {
+    // Before anything that may meet a lost display: its handler saves only what is recorded.
+    recordPendingResult(gameRecord);
     closeDisplayWindow();
     releaseGameData();
     releaseMenuList(menuStack[0]);

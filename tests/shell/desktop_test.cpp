@@ -2,20 +2,13 @@
 // start, an X server without OpenGL, a display lost while playing, and a window the player
 // resizes. Each case runs the real binary on a private Xvfb (or none) with an environment of
 // its own.
-#include "scores/high_scores.h"
-#include "tests/support/child_process.h"
-#include "tests/support/scratch_directory.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/desktop_fixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,145 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kWindowTitle = "Brikavela v1.0";
-// Long enough for a sanitizer build on a loaded machine to start; a game that does not end by
-// then never will.
-constexpr double kStartSeconds = 15;
-
-constexpr const char* kNoXvfb = "Xvfb did not start (scripts/install-deps --test installs it)";
-// How long a test holds a key down: several frames even of a slow sanitizer build.
-constexpr int kKeyHoldMs = 300;
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::vector<uint8_t> bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-class Desktop : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        scratch_ = std::make_unique<ScratchDirectory>("brik_desktop");
-        root_ = fs::current_path();
-        fs::create_directories(work());
-        fs::create_directories(runtime());
-        // A session's runtime directory belongs to its user alone.
-        ::chmod(runtime().c_str(), 0700);
-    }
-    void TearDown() override { scratch_.reset(); }
-
-    fs::path work() const { return root_ / "work"; }
-    fs::path runtime() const { return root_ / "runtime"; }
-    fs::path results() const { return work() / "results.dat"; }
-
-    // What a session outside any desktop has: no display variables at all. Sanitizer settings
-    // pass through, so a sanitizer build of the game reports as the tests do.
-    std::vector<std::string> bareEnvironment() const {
-        std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + root_.string(),
-                                                "SDL_AUDIODRIVER=dummy",
-                                                // Mesa's software renderer on a shared machine.
-                                                "LP_NUM_THREADS=2"};
-        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-            if (auto variable = inheritedVariable(name)) {
-                environment.push_back(*variable);
-            }
-        }
-        return environment;
-    }
-
-    std::vector<std::string> environmentOn(const XvfbServer& server) const {
-        std::vector<std::string> environment = bareEnvironment();
-        environment.push_back("DISPLAY=" + server.name());
-        return environment;
-    }
-
-    std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment) {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{BRIK_GAME}, environment,
-                                              work().string(), (root_ / "stderr.txt").string());
-    }
-
-    // Presses a key the way a keyboard does (XTEST) on the focused window, holding it down for a
-    // moment as a finger does: a press released before the next frame is lost by design.
-    void pressKey(const XvfbServer& server, const char* key) {
-        for (const char* action : {"keydown", "keyup"}) {
-            std::vector<std::string> environment = {"PATH=/usr/bin:/bin",
-                                                    "DISPLAY=" + server.name()};
-            ChildProcess tool({BRIK_XDOTOOL, action, key}, environment, root_.string(),
-                              (root_ / "xdotool.txt").string());
-            EXPECT_EQ(tool.waitForExit(kStartSeconds), 0) << tool.standardError();
-            std::this_thread::sleep_for(std::chrono::milliseconds(kKeyHoldMs));
-        }
-    }
-
-    // A results file unlike the default one, so a save of the tables in memory can be told from
-    // a fresh default.
-    std::vector<uint8_t> seedResultsFile() {
-        resetHighScores();
-        std::strcpy(classicHighScores[0].name, "Lost Display");
-        classicHighScores[0].score = 4321;
-        std::strcpy(colourHighScores[3].name, "Still Here");
-        EXPECT_TRUE(saveHighScores(results().c_str()));
-        return bytesOf(results());
-    }
-
-  private:
-    std::unique_ptr<ScratchDirectory> scratch_;
-    fs::path root_;
-};
-
-// Every line of a text.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// Waits until the window shows something other than black: the game has presented frames from
-// its main loop. False when it never does.
-bool waitForAPicture(XConnection& x, Window window) {
-    Clock::time_point start = Clock::now();
-    while (secondsSince(start) < kStartSeconds) {
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> rgb = x.capture(window, width, height);
-        if (std::any_of(rgb.begin(), rgb.end(), [](uint8_t byte) { return byte != 0; })) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-// The game's window once it shows a picture; 0, with the failure recorded, when it never does.
-Window windowShowingAPicture(XConnection& x, ChildProcess& game) {
-    Window window = x.waitForWindow(kWindowTitle, kStartSeconds);
-    if (window == 0) {
-        ADD_FAILURE() << "no window\n" << game.standardError();
-        return 0;
-    }
-    if (!waitForAPicture(x, window)) {
-        ADD_FAILURE() << "no picture\n" << game.standardError();
-        return 0;
-    }
-    return window;
-}
+using Clock = DesktopClock;
 
 // True when the picture is made of 2 x 2 blocks of one colour each (every pixel of a frame shown
 // twice its size), and not all black.
