@@ -107,12 +107,13 @@ std::vector<std::string> Desktop::environmentOn(const XvfbServer& server) const 
 }
 
 std::unique_ptr<ChildProcess> Desktop::startGame(const std::vector<std::string>& environment,
-                                                 std::vector<std::string> argv) {
+                                                 std::vector<std::string> argv,
+                                                 const ChildStreams& streams) {
     if (argv.empty()) {
         argv.push_back(BRIK_GAME);
     }
     return std::make_unique<ChildProcess>(argv, environment, work().string(),
-                                          (root_ / "stderr.txt").string());
+                                          (root_ / "stderr.txt").string(), streams);
 }
 
 void Desktop::pressKey(const XvfbServer& server, const char* key) {

@@ -58,9 +58,10 @@ class Desktop : public ::testing::Test {
     std::vector<std::string> environmentOn(const XvfbServer& server) const;
 
     // Starts the built game (or another program, with arguments) in work(), its standard error
-    // kept for standardError().
+    // kept for standardError() unless the streams say otherwise.
     std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment,
-                                            std::vector<std::string> argv = {});
+                                            std::vector<std::string> argv = {},
+                                            const ChildStreams& streams = {});
 
     // Presses a key (an xdotool key name, "shift+l" for two at once) the way a keyboard does
     // (XTEST) on the focused window, holding it down for a moment as a finger does: a press

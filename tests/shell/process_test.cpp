@@ -1,0 +1,121 @@
+// The built game as a process: the standard streams it is started with, signals and a lost
+// display while it starts, and a signal while it waits on a box. Each case runs the real binary
+// on a private Xvfb.
+#include "tests/support/desktop_fixture.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An audio driver SDL does not have: the game then writes its "no sound" line at start-up.
+constexpr const char* kNoSoundDriver = "SDL_AUDIODRIVER=brikavela_no_such_driver";
+
+// The environment on the server with the "no sound" line written at start-up.
+std::vector<std::string> withoutSound(std::vector<std::string> environment) {
+    for (std::string& variable : environment) {
+        if (variable.rfind("SDL_AUDIODRIVER=", 0) == 0) {
+            variable = kNoSoundDriver;
+        }
+    }
+    return environment;
+}
+
+// What one of a process's descriptors is open on ("" when it is not open).
+std::string descriptorTarget(pid_t pid, int descriptor) {
+    std::error_code error;
+    fs::path target = fs::read_symlink(
+        fs::path("/proc") / std::to_string(pid) / "fd" / std::to_string(descriptor), error);
+    return error ? "" : target.string();
+}
+
+// A pipe whose reading end is closed: writing to the other end raises SIGPIPE.
+class BrokenPipe {
+  public:
+    BrokenPipe() {
+        if (::pipe(ends_) == 0) {
+            ::close(ends_[0]);
+        }
+    }
+    ~BrokenPipe() { ::close(ends_[1]); }
+    BrokenPipe(const BrokenPipe&) = delete;
+    BrokenPipe& operator=(const BrokenPipe&) = delete;
+
+    int writingEnd() const { return ends_[1]; }
+
+  private:
+    int ends_[2] = {-1, -1};
+};
+
+} // namespace
+
+// Standard error is a pipe no one reads (a terminal closed under `game 2>&1 | tee`, a log reader
+// that died): the lines the game writes fail, and the game goes on and saves.
+TEST_F(Desktop, AStandardErrorNoOneReadsCostsNoSave) {
+    for (bool displayLost : {true, false}) {
+        SCOPED_TRACE(displayLost ? "the display is lost" : "no sound, then the window is closed");
+        seedResultsFile();
+        XvfbServer server(640, 480);
+        ASSERT_TRUE(server.ok()) << kNoXvfb;
+        BrokenPipe pipe;
+        ChildStreams streams;
+        streams.error = {ChildStream::Descriptor, pipe.writingEnd()};
+        std::vector<std::string> environment = environmentOn(server);
+        auto game = startGame(displayLost ? environment : withoutSound(environment), {}, streams);
+        {
+            XConnection x(server.name());
+            ASSERT_TRUE(x.ok());
+            Window window = windowShowingAPicture(x, *game);
+            ASSERT_NE(window, 0u);
+            fs::remove(results());
+            if (displayLost) {
+                x.killClientOf(window);
+            } else {
+                x.askToClose(window);
+            }
+        }
+        std::optional<int> status = game->waitForExit(kStartSeconds);
+        ASSERT_TRUE(status.has_value()) << "still running, or ended by a signal";
+        EXPECT_EQ(*status, 0);
+        EXPECT_TRUE(fs::exists(results()));
+    }
+}
+
+// Started with standard output and error closed (and standard input too), the game finds them
+// open on /dev/null: nothing it writes goes into a connection or file that took their numbers.
+TEST_F(Desktop, ClosedStandardStreamsAreOpenedOnNullDevice) {
+    for (bool inputClosed : {false, true}) {
+        SCOPED_TRACE(inputClosed ? "0, 1 and 2 closed" : "1 and 2 closed");
+        XvfbServer server(640, 480);
+        ASSERT_TRUE(server.ok()) << kNoXvfb;
+        ChildStreams streams;
+        streams.output = {ChildStream::Closed};
+        streams.error = {ChildStream::Closed};
+        if (inputClosed) {
+            streams.input = {ChildStream::Closed};
+        }
+        auto game = startGame(withoutSound(environmentOn(server)), {}, streams);
+        XConnection x(server.name());
+        ASSERT_TRUE(x.ok());
+        Window window = windowShowingAPicture(x, *game);
+        ASSERT_NE(window, 0u);
+        for (int descriptor : {0, 1, 2}) {
+            EXPECT_EQ(descriptorTarget(game->pid(), descriptor), "/dev/null") << descriptor;
+        }
+        x.askToClose(window);
+        std::optional<int> status = game->waitForExit(kStartSeconds);
+        ASSERT_TRUE(status.has_value()) << "still running, or ended by a signal";
+        EXPECT_EQ(*status, 0);
+        EXPECT_TRUE(fs::exists(results()));
+        fs::remove(results());
+    }
+}
