@@ -380,6 +380,8 @@ VideoStart startVideo() {
         // SDL tries the drivers of the list in turn.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // A server that goes away while the video system starts ends the game in one line.
+    watchForLostXDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (named != nullptr) {
             std::fprintf(stderr, "brikavela: the video driver \"%s\" could not start: %s\n", named,
@@ -390,7 +392,8 @@ VideoStart startVideo() {
         return VideoStart::NoGraphicalSession;
     }
     if (sameName(SDL_GetCurrentVideoDriver(), "x11")) {
-        watchForLostXDisplay();
+        watchForLostXDisplay(); // again, over any handler of the video system's own
+        probeTheXServer();
     }
     sizeSoftwareRendererThreads();
     // Held for the whole run: the F1 toggle then reopens without reloading the OpenGL driver.

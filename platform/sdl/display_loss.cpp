@@ -1,33 +1,100 @@
-// A lost X connection ends the game through the display-lost handler, never inside Xlib.
+// A lost X connection ends the game through the display-lost handler, never inside Xlib or Mesa.
 #include "platform/display.h"
 #include "platform/sdl/video.h"
 
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdio>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kStatusWithoutHandler = 1;
+constexpr const char kLostLine[] = "brikavela: the connection to the display was lost\n";
 
 DisplayLostHandler lostHandler = nullptr;
 
-// Xlib calls this once the connection is gone (the server ended or killed this client) and ends
-// the process itself if it returns. Its own exit would run static clean-up and let the window
-// system libraries talk again to the dead connection, which spins forever; so the program ends
-// here, after the handler has done what needs no display.
-int onXConnectionLost(::Display* /*connection*/) {
-    std::fprintf(stderr, "brikavela: the connection to the display was lost\n");
+// A second connection to the X server, on which the program sends nothing and so is sent
+// nothing: it turns readable only when the server is gone. -1 before video starts; a probe that
+// could not connect (the server went away in between) counts as a server gone.
+int probeDescriptor = -1;
+bool probeRefused = false;
+bool faultWatched = false;
+struct sigaction previousFaultAction {};
+
+// Safe inside a signal handler: one poll of the probe.
+bool serverGone() {
+    if (probeRefused) {
+        return true;
+    }
+    if (probeDescriptor < 0) {
+        return false;
+    }
+    pollfd probe{probeDescriptor, POLLIN, 0};
+    return ::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+// The program ends here, after the handler has done what needs no display. Ending through exit
+// would run static clean-up and let the window system libraries talk again to the dead
+// connection, which spins forever.
+[[noreturn]] void endAfterLosingTheDisplay() {
+    ssize_t written = ::write(STDERR_FILENO, kLostLine, sizeof kLostLine - 1);
+    (void)written; // nothing more can be said where standard error fails
     int status = lostHandler != nullptr ? lostHandler() : kStatusWithoutHandler;
     std::fflush(nullptr);
     _exit(status);
 }
 
+// Xlib calls this once the connection is gone (the server ended or killed this client) and ends
+// the process itself if it returns.
+int onXConnectionLost(::Display* /*connection*/) {
+    endAfterLosingTheDisplay();
+}
+
+// Mesa's GLX set-up talks to the server over XCB and reads the reply of an extension query
+// without looking whether there is one: a server that ends while OpenGL starts (in SDL's
+// GL_LoadLibrary, window and context creation) makes it read through a null pointer. Such a fault
+// with the server gone is a lost display; any other fault goes on to the handler before (the
+// default one dumps core).
+void onFault(int signal, siginfo_t* /*info*/, void* /*context*/) {
+    if (serverGone()) {
+        endAfterLosingTheDisplay();
+    }
+    sigaction(signal, &previousFaultAction, nullptr);
+}
+
+void watchFaults() {
+    if (faultWatched) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_sigaction = onFault;
+    // A fault inside the handler itself, with the signal held back, ends the process at once.
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    faultWatched = sigaction(SIGSEGV, &action, &previousFaultAction) == 0;
+}
+
 } // namespace
 
 void watchForLostXDisplay() {
+    // Global to every connection, so it can be in place before SDL opens its own.
     XSetIOErrorHandler(onXConnectionLost);
+}
+
+void probeTheXServer() {
+    if (probeDescriptor >= 0 || probeRefused) {
+        return;
+    }
+    ::Display* probe = XOpenDisplay(nullptr);
+    if (probe == nullptr) {
+        probeRefused = true;
+    } else {
+        probeDescriptor = ConnectionNumber(probe);
+    }
+    watchFaults();
 }
 
 void setDisplayLostHandler(DisplayLostHandler handler) {

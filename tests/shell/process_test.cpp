@@ -7,10 +7,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -117,5 +119,46 @@ TEST_F(Desktop, ClosedStandardStreamsAreOpenedOnNullDevice) {
         EXPECT_EQ(*status, 0);
         EXPECT_TRUE(fs::exists(results()));
         fs::remove(results());
+    }
+}
+
+// The X server ends while the game starts, at moments spread over start-up (connecting, loading
+// OpenGL, making the window and its context, the first frames): one line on standard error and
+// status 1, or, once the window is up, the results saved and status 0; never a crash.
+TEST_F(Desktop, AServerLostDuringStartUpEndsTheGameInOneLine) {
+    for (int delayMs : {5, 15, 25, 35, 45, 55, 65, 80, 100, 130, 170, 220}) {
+        for (bool killed : {true, false}) {
+            SCOPED_TRACE(std::to_string(delayMs) + (killed ? " ms, killed" : " ms, ended"));
+            XvfbServer server(640, 480);
+            ASSERT_TRUE(server.ok()) << kNoXvfb;
+            auto game = startGame(environmentOn(server));
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            if (killed) {
+                server.kill();
+            } else {
+                server.stop();
+            }
+            std::optional<int> status = game->waitForExit(kStartSeconds);
+            std::string errors = game->standardError();
+            ASSERT_TRUE(status.has_value())
+                << (game->ended() ? "ended by signal " + std::to_string(game->endingSignal())
+                                  : std::string("still running"))
+                << "\n"
+                << errors;
+            std::vector<std::string> lines = linesOf(errors);
+            if (*status == 0) {
+                EXPECT_EQ(lines, (std::vector<std::string>{
+                                     "brikavela: the connection to the display was lost",
+                                     "brikavela: the results were saved"}));
+                continue;
+            }
+            EXPECT_EQ(*status, 1);
+            ASSERT_EQ(lines.size(), 1u) << errors;
+            // Before the game reached the server it found no graphical session there.
+            EXPECT_TRUE(lines[0] == "brikavela: the connection to the display was lost" ||
+                        contains(lines[0], "cannot start without a graphical session"))
+                << errors;
+            fs::remove(results());
+        }
     }
 }

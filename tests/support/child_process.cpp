@@ -103,6 +103,10 @@ std::optional<int> ChildProcess::waitForExit(double seconds) {
     return std::nullopt;
 }
 
+int ChildProcess::endingSignal() const {
+    return ended_ && WIFSIGNALED(rawStatus_) ? WTERMSIG(rawStatus_) : 0;
+}
+
 std::string ChildProcess::standardError() const {
     std::ifstream in(stderrPath_);
     std::stringstream text;

@@ -49,6 +49,9 @@ class ChildProcess {
     // Whether the child has ended (and was reaped).
     bool ended() const { return ended_; }
 
+    // The signal that ended the child; 0 while it runs or when it exited.
+    int endingSignal() const;
+
     // Everything the child has written to standard error so far.
     std::string standardError() const;
 

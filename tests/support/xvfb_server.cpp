@@ -80,8 +80,16 @@ XvfbServer::~XvfbServer() {
 }
 
 void XvfbServer::stop() {
+    end(SIGTERM);
+}
+
+void XvfbServer::kill() {
+    end(SIGKILL);
+}
+
+void XvfbServer::end(int signal) {
     if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
+        ::kill(pid_, signal);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }

@@ -29,7 +29,12 @@ class XvfbServer {
     // Ends the server (as when the X session ends) and waits for it.
     void stop();
 
+    // Kills the server at once, as a crash of it would end it, and waits for it.
+    void kill();
+
   private:
+    void end(int signal);
+
     pid_t pid_ = -1;
     std::string name_;
 };
