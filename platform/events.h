@@ -18,6 +18,9 @@ void waitForMessage(int timeoutMs);
 // async-signal-safe).
 void requestCloseMessage();
 
+// Takes a close asked for and not yet taken as a message: true when there was one.
+bool takeCloseRequest();
+
 // Test seam: queues a message ahead of the platform's own events.
 void postMessageForTests(const Message& message);
 

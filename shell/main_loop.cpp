@@ -35,7 +35,6 @@ const LoopHooks* activeHooks = nullptr;
 void startUp() {
     // The font is compiled in; were it ever missing, texts would simply not show.
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));
-    removeStaleSaveFiles(kResultsFileName);
     if (!loadHighScores()) {
         resetHighScores();
     }
@@ -152,18 +151,28 @@ int framesDrawn() {
 }
 
 int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
+    // Before anything that takes time: Ctrl+C, kill or a closed terminal end a run that is still
+    // starting as they end it later, never by the signal's default.
+    ScopedCloseSignals signals;
     activeHooks = &hooks;
     startUp();
+    // Ended before anything was shown: there is nothing to keep and no window to open.
+    if (takeCloseRequest()) {
+        activeHooks = nullptr;
+        return 0;
+    }
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
                            start == DisplayStart::FullScreen)) {
         activeHooks = nullptr;
         return 1;
     }
+    // Nothing is written where no game can be shown: temporaries of killed games are swept once
+    // there is a window.
+    removeStaleSaveFiles(kResultsFileName);
     // From here on the tables are the player's to keep, even if the display goes away.
     saveResultsWhenTheDisplayIsLost(true);
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
-    ScopedCloseSignals signals;
     setResultRecordedHook(saveRecordedResult);
     runMainLoop(hooks);
     if (hooks.onRunEnd) {

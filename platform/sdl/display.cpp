@@ -383,7 +383,10 @@ VideoStart startVideo() {
     // A server that goes away while the video system starts ends the game in one line.
     watchForLostXDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (named != nullptr) {
+        // Without a display to show it on, the named driver's failure is the missing session's,
+        // and no box could say it.
+        if (named != nullptr && (environmentValue("DISPLAY") != nullptr ||
+                                 environmentValue("WAYLAND_DISPLAY") != nullptr)) {
             std::fprintf(stderr, "brikavela: the video driver \"%s\" could not start: %s\n", named,
                          SDL_GetError());
             return VideoStart::Failed;

@@ -190,7 +190,7 @@ bool takeFront(std::deque<Message>& queue, Message& out) {
 } // namespace
 
 bool pollMessage(Message& out) {
-    if (closeRequested.exchange(false)) {
+    if (takeCloseRequest()) {
         out = {MessageKind::Close, 0, false};
         return true;
     }
@@ -237,6 +237,10 @@ void queueWindowMessage(const Message& message) {
 
 void requestCloseMessage() {
     closeRequested = true;
+}
+
+bool takeCloseRequest() {
+    return closeRequested.exchange(false);
 }
 
 void postMessageForTests(const Message& message) {

@@ -3,12 +3,14 @@
 // resizes. Each case runs the real binary on a private Xvfb (or none) with an environment of
 // its own.
 #include "tests/support/desktop_fixture.h"
+#include "tests/support/ended_process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,13 +44,29 @@ bool everyPixelDoubled(const std::vector<uint8_t>& rgb, int width, int height) {
 } // namespace
 
 TEST_F(Desktop, WithoutAGraphicalSessionTheGameSaysSoInOneLineAndEndsAtOnce) {
-    // An SSH shell or a service has no display; some have a runtime directory, some none.
-    for (bool runtimeDirectory : {false, true}) {
-        SCOPED_TRACE(runtimeDirectory ? "with a runtime directory" : "without a runtime directory");
+    // An SSH shell or a service has no display; some have a runtime directory, some none, and a
+    // driver may be named where there is nothing for it to show on.
+    struct Session {
+        const char* what;
+        std::vector<std::string> variables;
+        bool waylandTried; // the line names Wayland
+    };
+    const Session sessions[] = {
+        {"without a runtime directory", {}, false},
+        {"with a runtime directory", {"XDG_RUNTIME_DIR=" + runtime().string()}, true},
+        {"x11 named", {"SDL_VIDEODRIVER=x11"}, false},
+        {"wayland named",
+         {"SDL_VIDEODRIVER=wayland", "XDG_RUNTIME_DIR=" + runtime().string()},
+         true},
+    };
+    // What a save killed mid-way left: nothing is written, or swept, where no game can be shown.
+    const fs::path stale =
+        work() / ("results.dat.brik-save." + std::to_string(endedProcessId()) + ".q1W2e3");
+    std::ofstream(stale, std::ios::binary) << std::string(10320, 'x');
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.what);
         std::vector<std::string> environment = bareEnvironment();
-        if (runtimeDirectory) {
-            environment.push_back("XDG_RUNTIME_DIR=" + runtime().string());
-        }
+        environment.insert(environment.end(), session.variables.begin(), session.variables.end());
         Clock::time_point start = Clock::now();
         auto game = startGame(environment);
         std::optional<int> status = game->waitForExit(kStartSeconds);
@@ -64,16 +82,25 @@ TEST_F(Desktop, WithoutAGraphicalSessionTheGameSaysSoInOneLineAndEndsAtOnce) {
         EXPECT_TRUE(contains(lines[0], "graphical session")) << errors;
         EXPECT_TRUE(contains(lines[0], "DISPLAY and WAYLAND_DISPLAY are not set")) << errors;
         // Wayland is still tried wherever a compositor could be listening.
-        EXPECT_EQ(contains(lines[0], "wayland"), runtimeDirectory) << errors;
+        EXPECT_EQ(contains(lines[0], "wayland"), session.waylandTried) << errors;
         EXPECT_FALSE(fs::exists(results()));
+        EXPECT_TRUE(fs::exists(stale));
     }
 }
 
+// On an X desktop with a driver named that cannot start there, the box shows on the X display.
 TEST_F(Desktop, ANamedDriverThatCannotStartGivesItsReasonAndNoFullScreenQuestion) {
-    std::vector<std::string> environment = bareEnvironment();
+    XvfbServer server(640, 480);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    std::vector<std::string> environment = environmentOn(server);
     environment.push_back("SDL_VIDEODRIVER=wayland");
     environment.push_back("XDG_RUNTIME_DIR=" + runtime().string());
     auto game = startGame(environment);
+    Window box = x.waitForWindow("ERROR", kStartSeconds);
+    ASSERT_NE(box, 0u) << game->standardError();
+    x.askToClose(box);
     std::optional<int> status = game->waitForExit(kStartSeconds);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, 1);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,4 +162,53 @@ TEST_F(Desktop, AServerLostDuringStartUpEndsTheGameInOneLine) {
             fs::remove(results());
         }
     }
+}
+
+// Whether the process has a handler of its own for the signal (its "SigCgt" mask).
+bool catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return ((mask >> (signal - 1)) & 1u) != 0;
+        }
+    }
+    return false;
+}
+
+// A signal moments after the game is started (a terminal closed at once, Ctrl+C on a launch
+// typed by mistake) ends it as the signal ends it later: status 0, nothing said. From its first
+// instruction on, that is: while the system still loads the libraries the program is linked with
+// (some milliseconds), the signal's default applies. The hang-up, which nothing else catches,
+// must be caught before the window is there.
+TEST_F(Desktop, ASignalDuringStartUpEndsTheGameNormally) {
+    bool hangUpCaughtBeforeTheWindow = false;
+    for (int delayMs : {5, 20, 60, 120, 200}) {
+        for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::to_string(delayMs) + " ms, signal " + std::to_string(signal));
+            XvfbServer server(640, 480);
+            ASSERT_TRUE(server.ok()) << kNoXvfb;
+            XConnection x(server.name());
+            ASSERT_TRUE(x.ok());
+            auto game = startGame(environmentOn(server));
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            bool windowShown = x.waitForWindow(kWindowTitle, 0) != 0;
+            bool caught = catches(game->pid(), signal);
+            hangUpCaughtBeforeTheWindow =
+                hangUpCaughtBeforeTheWindow || (signal == SIGHUP && caught && !windowShown);
+            ::kill(game->pid(), signal);
+            std::optional<int> status = game->waitForExit(kStartSeconds);
+            if (!caught && game->endingSignal() == signal) {
+                continue; // still in the system's loader
+            }
+            ASSERT_TRUE(status.has_value())
+                << (game->ended() ? "ended by signal " + std::to_string(game->endingSignal())
+                                  : std::string("still running"));
+            EXPECT_EQ(*status, 0);
+            EXPECT_EQ(game->standardError(), "");
+            fs::remove(results());
+        }
+    }
+    EXPECT_TRUE(hangUpCaughtBeforeTheWindow);
 }
