@@ -105,13 +105,18 @@ void runMainLoop(const LoopHooks& hooks) {
     }
 }
 
+// What start-up built for the run.
+void releaseStartUp() {
+    releaseGameData();
+    releaseMenuList(menuStack[0]);
+    menuStack[0] = nullptr;
+}
+
 void shutDown() {
     // Before anything that may meet a lost display: its handler saves only what is recorded.
     recordPendingResult(gameRecord);
     closeDisplayWindow();
-    releaseGameData();
-    releaseMenuList(menuStack[0]);
-    menuStack[0] = nullptr;
+    releaseStartUp();
     saveHighScores();
     releaseMenuSounds();
 }
@@ -158,6 +163,7 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
     startUp();
     // Ended before anything was shown: there is nothing to keep and no window to open.
     if (takeCloseRequest()) {
+        releaseStartUp();
         activeHooks = nullptr;
         return 0;
     }
