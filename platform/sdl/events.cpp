@@ -243,6 +243,10 @@ bool takeCloseRequest() {
     return closeRequested.exchange(false);
 }
 
+bool closeRequestPending() {
+    return closeRequested;
+}
+
 void postMessageForTests(const Message& message) {
     testMessages.push_back(message);
 }

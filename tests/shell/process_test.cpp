@@ -212,3 +212,49 @@ TEST_F(Desktop, ASignalDuringStartUpEndsTheGameNormally) {
     }
     EXPECT_TRUE(hangUpCaughtBeforeTheWindow);
 }
+
+// Whether no window of this title is shown within the time (its process may take a moment to go).
+bool goneWithin(XConnection& x, const std::string& title, double seconds) {
+    DesktopClock::time_point start = DesktopClock::now();
+    while (x.waitForWindow(title, 0) != 0) {
+        if (secondsSince(start) > seconds) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A box that waits for a click does not hold up the end: asked to end while "Window Creation
+// Error." is open (OpenGL cannot be loaded: an empty libGL.so.1 comes first on the library path),
+// the game takes the box down and ends as it would have after it, with status 1.
+TEST_F(Desktop, ASignalWhileABoxIsOpenEndsTheGameAsWithoutIt) {
+    const fs::path brokenLibraries = root() / "broken-gl";
+    fs::create_directories(brokenLibraries);
+    std::ofstream(brokenLibraries / "libGL.so.1").flush();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        XvfbServer server(640, 480);
+        ASSERT_TRUE(server.ok()) << kNoXvfb;
+        XConnection x(server.name());
+        ASSERT_TRUE(x.ok());
+        std::vector<std::string> environment = environmentOn(server);
+        environment.push_back("LD_LIBRARY_PATH=" + brokenLibraries.string());
+        auto game = startGame(environment);
+        Window box = x.waitForWindow("ERROR", kStartSeconds);
+        ASSERT_NE(box, 0u) << game->standardError();
+
+        ::kill(game->pid(), signal);
+        DesktopClock::time_point asked = DesktopClock::now();
+        std::optional<int> status = game->waitForExit(kStartSeconds);
+        ASSERT_TRUE(status.has_value())
+            << (game->ended() ? "ended by signal " + std::to_string(game->endingSignal())
+                              : std::string("still running"));
+        EXPECT_LT(secondsSince(asked), 1.0);
+        EXPECT_EQ(*status, 1);
+        EXPECT_TRUE(goneWithin(x, "ERROR", kStartSeconds)) << "the box is still on the screen";
+        std::string errors = game->standardError();
+        EXPECT_TRUE(contains(errors, "Window Creation Error.")) << errors;
+        EXPECT_FALSE(fs::exists(results()));
+    }
+}
