@@ -229,3 +229,40 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(fs::exists(results()));
 }
+
+// Another program resizes the window far past the screen (Mesa's software renderer would give it
+// gigabytes at 16384 x 16384, and cannot allocate 32767 x 32767 at all): the game goes on, asks
+// its window back within the screen, and draws there.
+TEST_F(Desktop, AWindowResizedPastTheScreenComesBackWithinIt) {
+    XvfbServer server(640, 480);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    auto game = startGame(environmentOn(server), {BRIK_GAME, "--windowed"});
+    Window window = windowShowingAPicture(x, *game);
+    ASSERT_NE(window, 0u);
+    // Many times, so that some land while a frame is being presented.
+    for (int resize = 0; resize < 40; ++resize) {
+        int side = resize % 2 == 0 ? 32767 : 16384;
+        x.moveAndResize(window, side, side);
+        std::this_thread::sleep_for(std::chrono::milliseconds(resize % 7 * 3));
+    }
+    bool within = false;
+    std::pair<int, int> size;
+    for (int look = 0; look < 100 && !within; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        size = x.sizeOf(window);
+        within = size.first <= 640 && size.second <= 480;
+    }
+    game->waitForExit(0);
+    ASSERT_FALSE(game->ended()) << "ended by signal " << game->endingSignal() << "\n"
+                                << game->standardError();
+    EXPECT_TRUE(within) << size.first << " x " << size.second;
+    x.moveAndResize(window, 320, 240);
+    EXPECT_NE(windowShowingAPicture(x, *game), 0u);
+
+    x.askToClose(window);
+    std::optional<int> status = game->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 0);
+}
