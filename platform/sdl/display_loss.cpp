@@ -4,9 +4,10 @@
 
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -16,15 +17,16 @@ constexpr const char kLostLine[] = "brikavela: the connection to the display was
 
 DisplayLostHandler lostHandler = nullptr;
 
-// A second connection to the X server, on which the program sends nothing and so is sent
-// nothing: it turns readable only when the server is gone. -1 before video starts; a probe that
-// could not connect (the server went away in between) counts as a server gone.
+// A second connection to the X server, on which the program sends nothing: the server ends it only
+// by going away (what it may still send, such as a keyboard mapping change every client is told
+// of, is read and dropped only when the connection is looked at). -1 before video starts; a probe
+// that could not connect (the server went away in between) counts as a server gone.
 int probeDescriptor = -1;
 bool probeRefused = false;
 bool faultWatched = false;
 struct sigaction previousFaultAction {};
 
-// Safe inside a signal handler: one poll of the probe.
+// Safe inside a signal handler: reads whatever waits on the probe, up to its end if it has one.
 bool serverGone() {
     if (probeRefused) {
         return true;
@@ -32,8 +34,16 @@ bool serverGone() {
     if (probeDescriptor < 0) {
         return false;
     }
-    pollfd probe{probeDescriptor, POLLIN, 0};
-    return ::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    char unread[256];
+    for (;;) {
+        ssize_t got = ::recv(probeDescriptor, unread, sizeof unread, MSG_DONTWAIT);
+        if (got == 0) {
+            return true; // the server closed it
+        }
+        if (got < 0) {
+            return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+        }
+    }
 }
 
 // The program ends here, after the handler has done what needs no display. Ending through exit
@@ -57,12 +67,16 @@ int onXConnectionLost(::Display* /*connection*/) {
 // without looking whether there is one: a server that ends while OpenGL starts (in SDL's
 // GL_LoadLibrary, window and context creation) makes it read through a null pointer. Such a fault
 // with the server gone is a lost display; any other fault goes on to the handler before (the
-// default one dumps core).
-void onFault(int signal, siginfo_t* /*info*/, void* /*context*/) {
+// default one dumps core): a real fault comes again as the instruction runs again, one sent by
+// another program is sent again.
+void onFault(int signal, siginfo_t* info, void* /*context*/) {
     if (serverGone()) {
         endAfterLosingTheDisplay();
     }
     sigaction(signal, &previousFaultAction, nullptr);
+    if (info == nullptr || info->si_code <= 0) {
+        raise(signal);
+    }
 }
 
 void watchFaults() {

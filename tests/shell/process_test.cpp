@@ -258,3 +258,30 @@ TEST_F(Desktop, ASignalWhileABoxIsOpenEndsTheGameAsWithoutIt) {
         EXPECT_FALSE(fs::exists(results()));
     }
 }
+
+// A fault while the display is there is a fault, not a lost display: the game ends by it.
+TEST_F(Desktop, AFaultWithTheDisplayThereIsNotTakenForALostDisplay) {
+    XvfbServer server(640, 480);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    std::vector<std::string> environment = environmentOn(server);
+    // A sanitizer build would report the fault itself and end with its own status.
+    bool sanitizerOptions = false;
+    for (std::string& variable : environment) {
+        if (variable.rfind("ASAN_OPTIONS=", 0) == 0) {
+            variable += ":handle_segv=0";
+            sanitizerOptions = true;
+        }
+    }
+    if (!sanitizerOptions) {
+        environment.push_back("ASAN_OPTIONS=handle_segv=0");
+    }
+    auto game = startGame(environment);
+    ASSERT_NE(windowShowingAPicture(x, *game), 0u);
+    ::kill(game->pid(), SIGSEGV);
+    EXPECT_FALSE(game->waitForExit(kStartSeconds).has_value());
+    EXPECT_EQ(game->endingSignal(), SIGSEGV);
+    EXPECT_FALSE(contains(game->standardError(), "connection to the display"))
+        << game->standardError();
+}
