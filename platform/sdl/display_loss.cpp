@@ -7,12 +7,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kStatusWithoutHandler = 1;
+// How long a fault waits for the probe to end before it counts as a fault of the program's own.
+constexpr int kProbeWaits = 25;
+constexpr int kProbeWaitMs = 10;
 constexpr const char kLostLine[] = "brikavela: the connection to the display was lost\n";
 
 DisplayLostHandler lostHandler = nullptr;
@@ -26,7 +30,9 @@ bool probeRefused = false;
 bool faultWatched = false;
 struct sigaction previousFaultAction {};
 
-// Safe inside a signal handler: reads whatever waits on the probe, up to its end if it has one.
+// Safe inside a signal handler: reads whatever comes on the probe for a moment, up to its end if
+// it has one. A server that shuts down closes its connections one after the other, so the probe
+// may end a little after the game's own connection.
 bool serverGone() {
     if (probeRefused) {
         return true;
@@ -35,15 +41,20 @@ bool serverGone() {
         return false;
     }
     char unread[256];
-    for (;;) {
+    for (int waits = 0; waits < kProbeWaits; ++waits) {
         ssize_t got = ::recv(probeDescriptor, unread, sizeof unread, MSG_DONTWAIT);
         if (got == 0) {
             return true; // the server closed it
         }
+        if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            return true;
+        }
         if (got < 0) {
-            return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+            pollfd probe{probeDescriptor, POLLIN, 0};
+            ::poll(&probe, 1, kProbeWaitMs);
         }
     }
+    return false;
 }
 
 // The program ends here, after the handler has done what needs no display. Ending through exit
