@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <tuple>
 
@@ -77,6 +78,9 @@ XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& ex
 
 XvfbServer::~XvfbServer() {
     stop();
+    if (!reservation_.empty()) {
+        ::unlink(reservation_.c_str());
+    }
 }
 
 void XvfbServer::stop() {
@@ -88,10 +92,29 @@ void XvfbServer::kill() {
 }
 
 void XvfbServer::end(int signal) {
-    if (pid_ > 0) {
-        ::kill(pid_, signal);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+    if (pid_ <= 0) {
+        return;
+    }
+    ::kill(pid_, signal);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    if (name_.empty()) {
+        return;
+    }
+    // X servers take a number whose lock file is missing or names a process that is gone: one
+    // naming this process, alive, keeps every new server off it.
+    std::string lock = "/tmp/.X" + name_.substr(1) + "-lock";
+    int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+    if (fd >= 0) {
+        char line[16];
+        int length = std::snprintf(line, sizeof line, "%10d\n", static_cast<int>(::getpid()));
+        bool written = ::write(fd, line, static_cast<size_t>(length)) == length;
+        ::close(fd);
+        if (written) {
+            reservation_ = lock;
+        } else {
+            ::unlink(lock.c_str());
+        }
     }
 }
 

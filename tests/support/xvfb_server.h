@@ -26,10 +26,13 @@ class XvfbServer {
     // The display's name, ":N", for DISPLAY.
     const std::string& name() const { return name_; }
 
-    // Ends the server (as when the X session ends) and waits for it.
+    // Ends the server (as when the X session ends) and waits for it. Its display number stays
+    // taken until this is destroyed, so a program still looking for the server there never finds
+    // another test's server under the same name.
     void stop();
 
-    // Kills the server at once, as a crash of it would end it, and waits for it.
+    // Kills the server at once, as a crash of it would end it, and waits for it; the number stays
+    // taken as after stop().
     void kill();
 
   private:
@@ -37,6 +40,7 @@ class XvfbServer {
 
     pid_t pid_ = -1;
     std::string name_;
+    std::string reservation_; // the lock file that keeps the number taken once the server ended
 };
 
 // One client connection to the server, with the few things the tests do there.
