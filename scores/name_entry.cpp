@@ -74,13 +74,13 @@ void eraseCharacter(char* name) {
     name[length - 1] = '\0';
 }
 
-// Puts the finished game's result into the table of its game type; true when it went in.
+// Puts the finished game's result into the table of its game type, kept for the saves to add to
+// the file as it is then; true when it went in.
 bool enterResult(const GameRecord& record) {
-    HighScoreTable* table = highScoreTableOf(record.modeIndex);
-    return table != nullptr && insertResult(*table, record.playerName, record.score);
+    return recordResult(record.modeIndex, record.playerName, record.score);
 }
 
-void recordResult(GameRecord& record) {
+void confirmName(GameRecord& record) {
     if (!takeKeyPress(keyStateTable, kVkReturn)) {
         return;
     }
@@ -118,7 +118,7 @@ bool recordPendingResult(GameRecord* record) {
 void updateNameEntry(GameRecord& record) {
     typeCharacter(record.playerName);
     eraseCharacter(record.playerName);
-    recordResult(record);
+    confirmName(record);
 }
 
 bool insertResult(HighScoreTable& table, const char* name, int32_t score) {

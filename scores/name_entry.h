@@ -16,8 +16,8 @@ void updateNameEntry(GameRecord& record);
 
 // Records a finished game whose name was never confirmed, as Enter would have, with the name typed
 // so far (empty before the name box opens): the run is ending, and a result the player earned is
-// kept however it ends. The game then counts as recorded, so a second call adds nothing. Does no
-// more than copy bytes, so it may run where the display is already gone. Null (no game built, or
+// kept however it ends. The game then counts as recorded, so a second call adds nothing. Needs
+// nothing of the display, so it may run once the display is gone. Null (no game built, or
 // released already) records nothing. True when the result went into its table.
 bool recordPendingResult(GameRecord* record);
 

@@ -13,7 +13,6 @@
 #include "resources/texts.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
-#include "scores/results_file.h"
 #include "shell/display_window.h"
 #include "shell/signals.h"
 #include "shell/window_procedure.h"
@@ -171,9 +170,6 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
         activeHooks = nullptr;
         return 1;
     }
-    // Nothing is written where no game can be shown: temporaries of killed games are swept once
-    // there is a window.
-    removeStaleSaveFiles(kResultsFileName);
     // From here on the tables are the player's to keep, even if the display goes away.
     saveResultsWhenTheDisplayIsLost(true);
     loadMenuSound(moveSound, "menu1.wav");
