@@ -73,7 +73,8 @@ TEST_F(Desktop, AStandardErrorNoOneReadsCostsNoSave) {
         ChildStreams streams;
         streams.error = {ChildStream::Descriptor, pipe.writingEnd()};
         std::vector<std::string> environment = environmentOn(server);
-        auto game = startGame(displayLost ? environment : withoutSound(environment), {}, streams);
+        auto game = startProgram({BRIK_GAME}, displayLost ? environment : withoutSound(environment),
+                                 streams);
         {
             XConnection x(server.name());
             ASSERT_TRUE(x.ok());
@@ -106,7 +107,7 @@ TEST_F(Desktop, ClosedStandardStreamsAreOpenedOnNullDevice) {
         if (inputClosed) {
             streams.input = {ChildStream::Closed};
         }
-        auto game = startGame(withoutSound(environmentOn(server)), {}, streams);
+        auto game = startProgram({BRIK_GAME}, withoutSound(environmentOn(server)), streams);
         XConnection x(server.name());
         ASSERT_TRUE(x.ok());
         Window window = windowShowingAPicture(x, *game);

@@ -120,7 +120,7 @@ TEST_P(RunEndTest, AResultInTheNameBoxIsKept) {
     if (c.nameBoxOpen) {
         argv.push_back("--name-box");
     }
-    auto game = startGame(environmentOn(server), argv);
+    auto game = startProgram(argv, environmentOn(server));
     Window window = windowShowingAPicture(*x, *game);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(waitUntilOver(*game)) << game->standardError();
@@ -131,7 +131,11 @@ TEST_P(RunEndTest, AResultInTheNameBoxIsKept) {
     end(c.ending, server, x, window, *game);
     std::optional<int> status = game->waitForExit(kStartSeconds);
     std::string errors = game->standardError();
-    ASSERT_TRUE(status.has_value()) << "still running, or killed by a signal\n" << errors;
+    ASSERT_TRUE(status.has_value())
+        << (game->ended() ? "ended by signal " + std::to_string(game->endingSignal())
+                          : std::string("still running"))
+        << "\n"
+        << errors;
     EXPECT_EQ(*status, 0) << errors;
 
     resetHighScores();

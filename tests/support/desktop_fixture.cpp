@@ -106,14 +106,20 @@ std::vector<std::string> Desktop::environmentOn(const XvfbServer& server) const 
     return environment;
 }
 
-std::unique_ptr<ChildProcess> Desktop::startGame(const std::vector<std::string>& environment,
-                                                 std::vector<std::string> argv,
-                                                 const ChildStreams& streams) {
-    if (argv.empty()) {
-        argv.push_back(BRIK_GAME);
-    }
+std::unique_ptr<ChildProcess> Desktop::startProgram(const std::vector<std::string>& argv,
+                                                    const std::vector<std::string>& environment,
+                                                    const ChildStreams& streams,
+                                                    const std::string& errors) {
     return std::make_unique<ChildProcess>(argv, environment, work().string(),
-                                          (root_ / "stderr.txt").string(), streams);
+                                          (root_ / errors).string(), streams);
+}
+
+std::unique_ptr<ChildProcess> Desktop::startGame(const std::vector<std::string>& environment,
+                                                 const std::vector<std::string>& arguments,
+                                                 const std::string& errors) {
+    std::vector<std::string> argv = {BRIK_GAME};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return startProgram(argv, environment, {}, errors);
 }
 
 void Desktop::pressKey(const XvfbServer& server, const char* key) {

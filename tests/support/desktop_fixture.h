@@ -57,11 +57,17 @@ class Desktop : public ::testing::Test {
     // The bare environment with DISPLAY naming the server.
     std::vector<std::string> environmentOn(const XvfbServer& server) const;
 
-    // Starts the built game (or another program, with arguments) in work(), its standard error
-    // kept for standardError() unless the streams say otherwise.
+    // Starts a program (argv[0], with the rest of argv) in work(), its standard error kept in
+    // the file errors of root() for standardError() unless the streams say otherwise.
+    std::unique_ptr<ChildProcess> startProgram(const std::vector<std::string>& argv,
+                                               const std::vector<std::string>& environment,
+                                               const ChildStreams& streams = {},
+                                               const std::string& errors = "stderr.txt");
+
+    // Starts the built game with these arguments, as startProgram does.
     std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment,
-                                            std::vector<std::string> argv = {},
-                                            const ChildStreams& streams = {});
+                                            const std::vector<std::string>& arguments = {},
+                                            const std::string& errors = "stderr.txt");
 
     // Presses a key (an xdotool key name, "shift+l" for two at once) the way a keyboard does
     // (XTEST) on the focused window, holding it down for a moment as a finger does: a press
