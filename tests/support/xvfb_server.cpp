@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 #include <tuple>
 
@@ -95,26 +96,38 @@ void XvfbServer::end(int signal) {
     if (pid_ <= 0) {
         return;
     }
+    pid_t ended = pid_;
     ::kill(pid_, signal);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
-    if (name_.empty()) {
+    if (!name_.empty()) {
+        reserveNumber(ended);
+    }
+}
+
+void XvfbServer::reserveNumber(pid_t ended) {
+    // X servers take a number whose lock file is missing or names a process that is gone; a
+    // killed server leaves its own behind. One naming this process, alive, keeps every new server
+    // off the number. A lock of another server that took the number meanwhile stays as it is.
+    std::string lock = "/tmp/.X" + name_.substr(1) + "-lock";
+    std::ifstream held(lock);
+    long holder = 0;
+    if (held >> holder && holder != ended && ::kill(static_cast<pid_t>(holder), 0) == 0) {
         return;
     }
-    // X servers take a number whose lock file is missing or names a process that is gone: one
-    // naming this process, alive, keeps every new server off it.
-    std::string lock = "/tmp/.X" + name_.substr(1) + "-lock";
-    int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
-    if (fd >= 0) {
-        char line[16];
-        int length = std::snprintf(line, sizeof line, "%10d\n", static_cast<int>(::getpid()));
-        bool written = ::write(fd, line, static_cast<size_t>(length)) == length;
-        ::close(fd);
-        if (written) {
-            reservation_ = lock;
-        } else {
-            ::unlink(lock.c_str());
-        }
+    std::string mine = lock + ".brik" + std::to_string(::getpid());
+    int fd = ::open(mine.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0444);
+    if (fd < 0) {
+        return;
+    }
+    char line[16];
+    int length = std::snprintf(line, sizeof line, "%10d\n", static_cast<int>(::getpid()));
+    bool written = ::write(fd, line, static_cast<size_t>(length)) == length;
+    ::close(fd);
+    if (written && ::rename(mine.c_str(), lock.c_str()) == 0) {
+        reservation_ = lock;
+    } else {
+        ::unlink(mine.c_str());
     }
 }
 

@@ -37,6 +37,8 @@ class XvfbServer {
 
   private:
     void end(int signal);
+    // Keeps the number of the server that ended (its process id given) taken.
+    void reserveNumber(pid_t ended);
 
     pid_t pid_ = -1;
     std::string name_;
