@@ -11,6 +11,7 @@
 #include "game/game_start.h"
 #include "platform/clock.h"
 #include "shell/main_loop.h"
+#include "shell/standard_streams.h"
 #include "state/app_state.h"
 
 #include <cstdio>
@@ -40,6 +41,8 @@ void finishAColourGame(bool nameBoxOpen) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the game's own entry: a write to a connection the server closed fails, and ends nothing.
+    ignoreBrokenPipes();
     bool nameBoxOpen = argc > 1 && std::strcmp(argv[1], "--name-box") == 0;
     LoopHooks hooks;
     hooks.afterFrame = [nameBoxOpen](int framesDrawn) {
