@@ -7,12 +7,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
+#include <cstddef>
+#include <cstring>
 #include <thread>
 #include <tuple>
 
@@ -79,8 +81,8 @@ XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& ex
 
 XvfbServer::~XvfbServer() {
     stop();
-    if (!reservation_.empty()) {
-        ::unlink(reservation_.c_str());
+    if (reservation_ >= 0) {
+        ::close(reservation_);
     }
 }
 
@@ -96,39 +98,32 @@ void XvfbServer::end(int signal) {
     if (pid_ <= 0) {
         return;
     }
-    pid_t ended = pid_;
     ::kill(pid_, signal);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
-    if (!name_.empty()) {
-        reserveNumber(ended);
+    if (!name_.empty() && reservation_ < 0) {
+        reserveNumber();
     }
 }
 
-void XvfbServer::reserveNumber(pid_t ended) {
-    // X servers take a number whose lock file is missing or names a process that is gone; a
-    // killed server leaves its own behind. One naming this process, alive, keeps every new server
-    // off the number. A lock of another server that took the number meanwhile stays as it is.
-    std::string lock = "/tmp/.X" + name_.substr(1) + "-lock";
-    std::ifstream held(lock);
-    long holder = 0;
-    if (held >> holder && holder != ended && ::kill(static_cast<pid_t>(holder), 0) == 0) {
-        return;
-    }
-    std::string mine = lock + ".brik" + std::to_string(::getpid());
-    int fd = ::open(mine.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0444);
+void XvfbServer::reserveNumber() {
+    // A server takes the first number whose sockets it can make. The abstract one (where clients
+    // look first) held by this process, bound but not listening, keeps every new server off the
+    // number and sends clients on to find nothing there.
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return;
     }
-    char line[16];
-    int length = std::snprintf(line, sizeof line, "%10d\n", static_cast<int>(::getpid()));
-    bool written = ::write(fd, line, static_cast<size_t>(length)) == length;
-    ::close(fd);
-    if (written && ::rename(mine.c_str(), lock.c_str()) == 0) {
-        reservation_ = lock;
-    } else {
-        ::unlink(mine.c_str());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string name = "/tmp/.X11-unix/X" + name_.substr(1);
+    std::memcpy(address.sun_path + 1, name.data(), name.size()); // sun_path[0] = 0: abstract
+    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        ::close(fd);
+        return;
     }
+    reservation_ = fd;
 }
 
 XConnection::XConnection(const std::string& displayName) {

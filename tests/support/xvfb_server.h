@@ -37,12 +37,12 @@ class XvfbServer {
 
   private:
     void end(int signal);
-    // Keeps the number of the server that ended (its process id given) taken.
-    void reserveNumber(pid_t ended);
+    // Keeps the number of the server that ended taken.
+    void reserveNumber();
 
     pid_t pid_ = -1;
     std::string name_;
-    std::string reservation_; // the lock file that keeps the number taken once the server ended
+    int reservation_ = -1; // the socket that keeps the number taken once the server ended
 };
 
 // One client connection to the server, with the few things the tests do there.
