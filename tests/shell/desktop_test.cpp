@@ -264,7 +264,7 @@ TEST_F(Desktop, ADisplayLostWhenTheResultsCannotBeSavedEndsWithAFailure) {
 }
 
 TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
-    XvfbServer server(1600, 1200);
+    XvfbServer server(1600, 1200, kNoKeyRepeat);
     ASSERT_TRUE(server.ok()) << kNoXvfb;
     XConnection x(server.name());
     ASSERT_TRUE(x.ok());
@@ -274,9 +274,7 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1600, 1200));
 
     // F1: the game reopens in a window of the frame's size, which the window manager may resize.
-    ASSERT_TRUE(x.waitForFocus(fullScreen, kStartSeconds));
-    pressKey(server, "F1");
-    Window window = x.waitForWindow(kWindowTitle, kStartSeconds, fullScreen);
+    Window window = switchWithF1(server, x, fullScreen);
     ASSERT_NE(window, 0u) << game->standardError();
     EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
     XConnection::SizeHints hints = x.sizeHintsOf(window);
@@ -287,7 +285,7 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
 
     // Dragged to twice the size, the frame fills it with every pixel doubled, not blurred. A
     // capture may catch a frame half drawn, so a few are taken.
-    x.moveAndResize(window, 1280, 960);
+    x.moveAndResize(window, 0, 0, 1280, 960);
     bool doubled = false;
     int width = 0;
     int height = 0;
@@ -305,9 +303,6 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     EXPECT_TRUE(fs::exists(results()));
 }
 
-// Another program resizes the window far past the screen (Mesa's software renderer would give it
-// gigabytes at 16384 x 16384, and cannot allocate 32767 x 32767 at all): the game goes on, asks
-// its window back within the screen, and draws there.
 TEST_F(Desktop, AWindowResizedPastTheScreenComesBackWithinIt) {
     XvfbServer server(640, 480);
     ASSERT_TRUE(server.ok()) << kNoXvfb;
@@ -319,7 +314,7 @@ TEST_F(Desktop, AWindowResizedPastTheScreenComesBackWithinIt) {
     // Many times, so that some land while a frame is being presented.
     for (int resize = 0; resize < 40; ++resize) {
         int side = resize % 2 == 0 ? 32767 : 16384;
-        x.moveAndResize(window, side, side);
+        x.moveAndResize(window, 0, 0, side, side);
         std::this_thread::sleep_for(std::chrono::milliseconds(resize % 7 * 3));
     }
     bool within = false;
@@ -333,10 +328,73 @@ TEST_F(Desktop, AWindowResizedPastTheScreenComesBackWithinIt) {
     ASSERT_FALSE(game->ended()) << "ended by signal " << game->endingSignal() << "\n"
                                 << game->standardError();
     EXPECT_TRUE(within) << size.first << " x " << size.second;
-    x.moveAndResize(window, 320, 240);
+    x.moveAndResize(window, 0, 0, 320, 240);
     EXPECT_NE(windowShowingAPicture(x, *game), 0u);
 
     x.askToClose(window);
+    std::optional<int> status = game->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_F(Desktop, AWindowReopensAfterFullScreenAtTheSizeAndPlaceThePlayerGaveIt) {
+    XvfbServer server(1920, 1200, kNoKeyRepeat);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    auto game = startGame(environmentOn(server), {"--windowed"});
+    Window window = windowShowingAPicture(x, *game);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
+    EXPECT_EQ(x.positionOf(window), std::make_pair((1920 - 640) / 2, (1200 - 480) / 2));
+
+    // F1 to full-screen and F1 back: the window that comes back is the one the player left.
+    auto toggleTwice = [&](Window from) {
+        Window fullScreen = switchWithF1(server, x, from);
+        if (fullScreen == 0) {
+            ADD_FAILURE() << "no full-screen window\n" << game->standardError();
+            return fullScreen;
+        }
+        EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1920, 1200));
+        Window back = switchWithF1(server, x, fullScreen);
+        if (back == 0) {
+            ADD_FAILURE() << "no window back from full-screen\n" << game->standardError();
+        }
+        return back;
+    };
+    // Waits until the game draws for the window's new size: it has seen the resize.
+    auto waitForSize = [&](Window w, int width, int height) {
+        Clock::time_point start = Clock::now();
+        while (secondsSince(start) < kStartSeconds) {
+            int shownWidth = 0;
+            int shownHeight = 0;
+            std::vector<uint8_t> rgb = x.capture(w, shownWidth, shownHeight);
+            if (shownWidth == width && shownHeight == height &&
+                everyPixelDoubled(rgb, shownWidth, shownHeight)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+
+    x.moveAndResize(window, 300, 120, 1280, 960);
+    ASSERT_TRUE(waitForSize(window, 1280, 960)) << "the game never drew for the new size\n"
+                                                << game->standardError();
+    Window back = toggleTwice(window);
+    ASSERT_NE(back, 0u);
+    EXPECT_EQ(x.sizeOf(back), std::make_pair(1280, 960));
+    EXPECT_EQ(x.positionOf(back), std::make_pair(300, 120));
+
+    // Left where no screen shows it, the window comes back at its size, centred on the screen.
+    // The game learns of the move before the F1 that follows it: X delivers events in order.
+    x.moveAndResize(back, 5000, 3000, 1280, 960);
+    Window centred = toggleTwice(back);
+    ASSERT_NE(centred, 0u);
+    EXPECT_EQ(x.sizeOf(centred), std::make_pair(1280, 960));
+    EXPECT_EQ(x.positionOf(centred), std::make_pair((1920 - 1280) / 2, (1200 - 960) / 2));
+
+    x.askToClose(centred);
     std::optional<int> status = game->waitForExit(kStartSeconds);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, 0);

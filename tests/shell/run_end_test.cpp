@@ -112,7 +112,7 @@ class RunEndTest : public Desktop, public ::testing::WithParamInterface<RunEnd> 
 TEST_P(RunEndTest, AResultInTheNameBoxIsKept) {
     const RunEnd& c = GetParam();
     seedNoughts();
-    XvfbServer server(640, 480);
+    XvfbServer server(640, 480, kNoKeyRepeat);
     ASSERT_TRUE(server.ok()) << kNoXvfb;
     auto x = std::make_unique<XConnection>(server.name());
     ASSERT_TRUE(x->ok());

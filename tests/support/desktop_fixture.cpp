@@ -122,14 +122,26 @@ std::unique_ptr<ChildProcess> Desktop::startGame(const std::vector<std::string>&
     return startProgram(argv, environment, {}, errors);
 }
 
+void Desktop::sendKey(const XvfbServer& server, const char* action, const char* key) {
+    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "DISPLAY=" + server.name()};
+    ChildProcess tool({BRIK_XDOTOOL, action, key}, environment, root_.string(),
+                      (root_ / "xdotool.txt").string());
+    EXPECT_EQ(tool.waitForExit(kStartSeconds), 0) << tool.standardError();
+}
+
 void Desktop::pressKey(const XvfbServer& server, const char* key) {
     for (const char* action : {"keydown", "keyup"}) {
-        std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "DISPLAY=" + server.name()};
-        ChildProcess tool({BRIK_XDOTOOL, action, key}, environment, root_.string(),
-                          (root_ / "xdotool.txt").string());
-        EXPECT_EQ(tool.waitForExit(kStartSeconds), 0) << tool.standardError();
+        sendKey(server, action, key);
         std::this_thread::sleep_for(std::chrono::milliseconds(kKeyHoldMs));
     }
+}
+
+Window Desktop::switchWithF1(const XvfbServer& server, XConnection& x, Window from) {
+    EXPECT_TRUE(x.waitForFocus(from, kStartSeconds));
+    sendKey(server, "keydown", "F1");
+    Window to = x.waitForWindow(kWindowTitle, kStartSeconds, from);
+    sendKey(server, "keyup", "F1");
+    return to;
 }
 
 std::vector<uint8_t> Desktop::seedResultsFile() {

@@ -22,6 +22,8 @@ inline constexpr const char* kWindowTitle = "Brikavela v1.0";
 inline constexpr double kStartSeconds = 15;
 inline constexpr const char* kNoXvfb =
     "Xvfb did not start (scripts/install-deps --test installs it)";
+// Xvfb's arguments for a keyboard that repeats no key within a test: a held key is one press.
+inline const std::vector<std::string> kNoKeyRepeat = {"-ardelay", "3600000"};
 
 using DesktopClock = std::chrono::steady_clock;
 
@@ -69,10 +71,21 @@ class Desktop : public ::testing::Test {
                                             const std::vector<std::string>& arguments = {},
                                             const std::string& errors = "stderr.txt");
 
-    // Presses a key (an xdotool key name, "shift+l" for two at once) the way a keyboard does
-    // (XTEST) on the focused window, holding it down for a moment as a finger does: a press
-    // released before the next frame is lost by design.
+    // Presses or lets go of a key (an xdotool key name, "shift+l" for two at once) the way a
+    // keyboard does (XTEST), on the focused window.
+    void sendKey(const XvfbServer& server, const char* action, const char* key);
+
+    // Presses a key and lets go of it, holding it down for a moment as a finger does: a press
+    // released before the next frame is lost by design. On a server of kNoKeyRepeat the hold
+    // is one press however long it takes.
     void pressKey(const XvfbServer& server, const char* key);
+
+    // Switches with F1 from the game's window `from` and returns the window that replaces it; 0,
+    // with the failure recorded, when none comes. F1 is held down until the new window is there,
+    // as a finger holds it until the screen changes: a press let go of before the next frame is
+    // lost by design, and a loaded machine may take long for a frame. On a server of
+    // kNoKeyRepeat, however long it is held it is one press.
+    Window switchWithF1(const XvfbServer& server, XConnection& x, Window from);
 
     // A results file unlike the default one, so a save of the tables in memory can be told from
     // a fresh default.
