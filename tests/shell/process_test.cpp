@@ -131,7 +131,9 @@ TEST_F(Desktop, AServerLostDuringStartUpEndsTheGameInOneLine) {
     for (int delayMs : {5, 15, 25, 35, 45, 55, 65, 80, 100, 130, 170, 220}) {
         for (bool killed : {true, false}) {
             SCOPED_TRACE(std::to_string(delayMs) + (killed ? " ms, killed" : " ms, ended"));
-            XvfbServer server(640, 480);
+            // The game may look for the server after it has gone: no other test's server may
+            // answer there.
+            XvfbServer server(640, 480, {}, XvfbNumber::Apart);
             ASSERT_TRUE(server.ok()) << kNoXvfb;
             auto game = startGame(environmentOn(server));
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));

@@ -7,14 +7,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstddef>
-#include <cstring>
 #include <thread>
 #include <tuple>
 
@@ -26,6 +22,10 @@ namespace {
 
 // How long a server may take to come up, and a window to appear.
 constexpr int kServerStartMs = 15000;
+// Numbers apart from those servers find free (XvfbNumber::Apart), and how many are tried.
+constexpr int kApartBase = 20000;
+constexpr int kApartNumbers = 40000;
+constexpr int kApartAttempts = 20;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 // Xlib reports a protocol error of a window that went away meanwhile by ending the program unless
@@ -36,16 +36,39 @@ int ignoreXError(::Display*, XErrorEvent*) {
 
 } // namespace
 
-XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& extraArguments) {
+XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& extraArguments,
+                       XvfbNumber numbering) {
+    std::vector<std::string> arguments = {
+        "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+        "tcp"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    if (numbering == XvfbNumber::FirstFree) {
+        start(arguments);
+        return;
+    }
+    // Far above the numbers servers find free, and different for every test process; one taken
+    // already makes the server fail, and the next is tried.
+    static int64_t serial = 0;
+    for (int attempt = 0; attempt < kApartAttempts && name_.empty(); ++attempt) {
+        int64_t number =
+            kApartBase + (static_cast<int64_t>(::getpid()) * 997 + serial++ * 7919) % kApartNumbers;
+        std::string display(1, ':');
+        display.append(std::to_string(number));
+        std::vector<std::string> numbered = {display};
+        numbered.insert(numbered.end(), arguments.begin(), arguments.end());
+        start(numbered);
+    }
+}
+
+void XvfbServer::start(const std::vector<std::string>& serverArguments) {
     int ready[2];
     if (::pipe(ready) != 0) {
         return;
     }
-    std::vector<std::string> arguments = {
-        BRIK_XVFB,   "-displayfd", std::to_string(ready[1]),
-        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-        "-nolisten", "tcp"};
-    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    std::vector<std::string> arguments = {BRIK_XVFB};
+    arguments.insert(arguments.end(), serverArguments.begin(), serverArguments.end());
+    arguments.push_back("-displayfd");
+    arguments.push_back(std::to_string(ready[1]));
     std::vector<char*> pointers = pointersForExec(arguments);
     int nullFile = ::open("/dev/null", O_RDWR);
     pid_ = ::fork();
@@ -59,7 +82,7 @@ XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& ex
     }
     ::close(nullFile);
     ::close(ready[1]);
-    // The server writes the number it found free, once it listens on it.
+    // The server writes its number once it listens on it.
     std::string number;
     pollfd wait{ready[0], POLLIN, 0};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStartMs);
@@ -76,14 +99,15 @@ XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& ex
     ::close(ready[0]);
     if (!number.empty()) {
         name_ = ":" + number;
+    } else if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 }
 
 XvfbServer::~XvfbServer() {
     stop();
-    if (reservation_ >= 0) {
-        ::close(reservation_);
-    }
 }
 
 void XvfbServer::stop() {
@@ -101,29 +125,6 @@ void XvfbServer::end(int signal) {
     ::kill(pid_, signal);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
-    if (!name_.empty() && reservation_ < 0) {
-        reserveNumber();
-    }
-}
-
-void XvfbServer::reserveNumber() {
-    // A server takes the first number whose sockets it can make. The abstract one (where clients
-    // look first) held by this process, bound but not listening, keeps every new server off the
-    // number and sends clients on to find nothing there.
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::string name = "/tmp/.X11-unix/X" + name_.substr(1);
-    std::memcpy(address.sun_path + 1, name.data(), name.size()); // sun_path[0] = 0: abstract
-    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
-        ::close(fd);
-        return;
-    }
-    reservation_ = fd;
 }
 
 XConnection::XConnection(const std::string& displayName) {
