@@ -104,11 +104,18 @@ void runMainLoop(const LoopHooks& hooks) {
     }
 }
 
-void shutDown() {
-    closeDisplayWindow();
+// What start-up built for the run.
+void releaseStartUp() {
     releaseGameData();
     releaseMenuList(menuStack[0]);
     menuStack[0] = nullptr;
+}
+
+void shutDown() {
+    // Before anything that may meet a lost display: its handler saves only what is recorded.
+    recordPendingResult(gameRecord);
+    closeDisplayWindow();
+    releaseStartUp();
     saveHighScores();
     releaseMenuSounds();
 }
@@ -147,8 +154,17 @@ int framesDrawn() {
 }
 
 int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
+    // Before anything that takes time: Ctrl+C, kill or a closed terminal end a run that is still
+    // starting as they end it later, never by the signal's default.
+    ScopedCloseSignals signals;
     activeHooks = &hooks;
     startUp();
+    // Ended before anything was shown: there is nothing to keep and no window to open.
+    if (takeCloseRequest()) {
+        releaseStartUp();
+        activeHooks = nullptr;
+        return 0;
+    }
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
                            start == DisplayStart::FullScreen)) {
         activeHooks = nullptr;
@@ -158,7 +174,6 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
     saveResultsWhenTheDisplayIsLost(true);
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
-    ScopedCloseSignals signals;
     setResultRecordedHook(saveRecordedResult);
     runMainLoop(hooks);
     if (hooks.onRunEnd) {
