@@ -87,6 +87,12 @@ void eraseCharacter(char* name) {
     name[length - 1] = '\0';
 }
 
+// Puts the finished game's result into the table of its game type, kept for the saves to add to
+// the file as it is then; true when it went in.
+bool enterResult(const GameRecord& record) {
+    return recordResult(record.modeIndex, record.playerName, record.score);
+}
+
 void confirmName(GameRecord& record) {
     if (!takeKeyPress(keyStateTable, kVkReturn)) {
         return;
@@ -95,8 +101,7 @@ void confirmName(GameRecord& record) {
     // have the first press mark the result's.
     resultsMarkedRow = kNoMarkedRow;
     resultsFirstMarkedRow = 0;
-    if (recordResult(record.modeIndex, record.playerName, record.score) &&
-        resultRecordedHook != nullptr) {
+    if (enterResult(record) && resultRecordedHook != nullptr) {
         resultRecordedHook();
     }
     resultsTableType = static_cast<uint8_t>(record.modeIndex);
@@ -116,6 +121,15 @@ void copyName(char* to, const char* from) {
 
 void setResultRecordedHook(ResultRecordedHook hook) {
     resultRecordedHook = hook;
+}
+
+bool recordPendingResult(GameRecord* record) {
+    if (record == nullptr || record->gameOver == 0) {
+        return false;
+    }
+    record->gameOver = 0;
+    gameResumable = 0;
+    return enterResult(*record);
 }
 
 void updateNameEntry(GameRecord& record) {

@@ -1,11 +1,14 @@
 #include "shell/display_window.h"
 
+#include "game/game_record.h"
 #include "language/translation.h"
 #include "platform/display.h"
 #include "platform/message_box.h"
 #include "render/frame.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
+#include "scores/name_entry.h"
+#include "shell/replays.h"
 #include "state/app_state.h"
 #include "title/title_texture.h"
 
@@ -37,9 +40,12 @@ const char* openFailureText(OpenFailure failure) {
 }
 
 // The tables are in memory and saving needs no display; the game then ends as after a normal
-// shutdown, or says that it could not keep them.
+// shutdown, or says that it could not keep them. A finished game still waiting for its name is
+// kept as the shutdown would keep it.
 int saveResultsAfterLosingTheDisplay() {
+    recordPendingResultAndReplay();
     if (saveHighScores()) {
+        tidyReplays();
         std::fprintf(stderr, "brikavela: the results were saved\n");
         return 0;
     }

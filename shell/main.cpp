@@ -4,16 +4,23 @@
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/replays.h"
+#include "shell/standard_streams.h"
 
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    ignoreBrokenPipes();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
     CommandLine line = parseCommandLine(arguments);
+    if (line.action == CommandAction::Play || line.action == CommandAction::Replay) {
+        // Before the catalogs, SDL or X open anything. A text asked for on a closed stream is
+        // still a text that could not be written.
+        openMissingStandardStreams();
+    }
     const std::vector<std::string> localeDirectories = localeDirectoriesOfThisProgram();
     useLanguageOf(line, localeDirectories);
     const DisplayStart display = line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen;

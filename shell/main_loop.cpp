@@ -115,11 +115,20 @@ void runMainLoop(const LoopHooks& hooks) {
     }
 }
 
-void shutDown() {
-    closeDisplayWindow();
+// What start-up built for the run.
+void releaseStartUp() {
     releaseGameData();
     releaseMenuList(menuStack[0]);
     menuStack[0] = nullptr;
+}
+
+void shutDown() {
+    // Before anything that may meet a lost display: its handler saves only what is recorded.
+    if (!replayOnly) {
+        recordPendingResultAndReplay();
+    }
+    closeDisplayWindow();
+    releaseStartUp();
     if (!replayOnly) {
         saveResultsAndTidyReplays();
     }
@@ -166,9 +175,18 @@ int framesDrawn() {
 }
 
 int runBrikavela(const LoopHooks& hooks, DisplayStart start, const ReplayTape* onlyReplay) {
+    // Before anything that takes time: Ctrl+C, kill or a closed terminal end a run that is still
+    // starting as they end it later, never by the signal's default.
+    ScopedCloseSignals signals;
     activeHooks = &hooks;
     replayOnly = onlyReplay != nullptr;
     startUp();
+    // Ended before anything was shown: there is nothing to keep and no window to open.
+    if (takeCloseRequest()) {
+        releaseStartUp();
+        activeHooks = nullptr;
+        return 0;
+    }
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
                            start == DisplayStart::FullScreen)) {
         activeHooks = nullptr;
@@ -188,7 +206,6 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start, const ReplayTape* o
     }
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
-    ScopedCloseSignals signals;
     runMainLoop(hooks);
     if (hooks.onRunEnd) {
         hooks.onRunEnd();

@@ -4,6 +4,7 @@
 #include "game/replay_recorder.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
+#include "scores/name_entry.h"
 #include "scores/replay_files.h"
 #include "shell/command_line.h"
 #include "state/app_state.h"
@@ -58,8 +59,11 @@ void recordAfterFrame() {
     recorder.afterFrame();
 }
 
-void keepRecordedResult() {
-    const GameRecord& record = *gameRecord;
+namespace {
+
+// Saves the replay of the game that has just entered a table under the record's name, when the
+// recorder has the game whole.
+void saveReplayOfResult(const GameRecord& record) {
     const ReplayTape* tape = recorder.finishedTape();
     if (tape != nullptr && tape->gameType == record.modeIndex && tape->end.score == record.score) {
         ReplayTape kept = *tape;
@@ -67,6 +71,22 @@ void keepRecordedResult() {
         kept.recordedAt = millisecondsSince1970();
         saveReplay(kept);
     }
+}
+
+} // namespace
+
+bool recordPendingResultAndReplay() {
+    GameRecord* record = gameRecord;
+    if (!recordPendingResult(record)) {
+        return false;
+    }
+    saveReplayOfResult(*record);
+    return true;
+}
+
+void keepRecordedResult() {
+    const GameRecord& record = *gameRecord;
+    saveReplayOfResult(record);
     if (saveHighScores()) {
         tidyReplays();
     }

@@ -22,6 +22,10 @@ const ReplayRecorder& gameRecorder();
 // down press on the results screen then marks the result's row.
 void keepRecordedResult();
 
+// A finished game whose name was never confirmed goes into its table (recordPendingResult), and
+// its replay is saved when it entered; for a run that is ending. True when the result entered.
+bool recordPendingResultAndReplay();
+
 // Removes the replays of rows not in the tables and the leftovers of killed replay saves; for
 // when the tables are those of the file (just loaded or saved).
 void tidyReplays();

@@ -6,6 +6,7 @@
 #include "platform/resources.h"
 #include "platform/sdl/sdl_check.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/x_size_hold.h"
 #include "platform/software_renderer.h"
 
 #define GL_GLEXT_PROTOTYPES 0
@@ -97,6 +98,9 @@ struct Display {
     bool paced = false;     // pacing applies to this window's presents
     FramePacer pacer;
     int64_t refreshCheckedUs = 0;
+    int boundWidth = 0; // the largest drawable presented to (see findDrawableBound)
+    int boundHeight = 0;
+    bool holdForSize = false; // presents hold the X server while the size is read (XSizeHold)
 };
 
 // A plain pointer, so nothing calls SDL or OpenGL from a destructor as the process ends (when the
@@ -327,6 +331,62 @@ std::vector<uint8_t> readBoundPixels(int width, int height) {
     return rgb;
 }
 
+// The largest drawable the frame is presented to: no larger than the screen all displays make up
+// together (a larger window shows nothing more), nor than OpenGL can draw to and hold. A software
+// renderer gives a window its whole size in memory, so without the bound another program could
+// resize the window to 32767 x 32767 and take gigabytes of it, or past what the renderer can
+// allocate, a crash.
+void findDrawableBound(Display& d) {
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    int width = std::min<int>(viewport[0], renderbuffer);
+    int height = std::min<int>(viewport[1], renderbuffer);
+    SDL_Rect screen{};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) {
+            SDL_UnionRect(&screen, &bounds, &screen);
+        }
+    }
+    if (screen.w > 0 && screen.h > 0) {
+        width = std::min(width, screen.w);
+        height = std::min(height, screen.h);
+    }
+    d.boundWidth = std::max(width, kMinimumWindowWidth);
+    d.boundHeight = std::max(height, kMinimumWindowHeight);
+}
+
+// Whether the drawable, at the size the window system last reported (its events are read first,
+// so that a resize by another program is seen before OpenGL looks at the window), is within the
+// bound. One beyond it is not to be drawn to.
+bool drawableWithinBound(Display& d, int& drawableWidth, int& drawableHeight) {
+    SDL_PumpEvents();
+    SDL_GL_GetDrawableSize(d.window.get(), &drawableWidth, &drawableHeight);
+    if (drawableWidth <= d.boundWidth && drawableHeight <= d.boundHeight) {
+        return true;
+    }
+    findDrawableBound(d); // the displays may have grown
+    return drawableWidth <= d.boundWidth && drawableHeight <= d.boundHeight;
+}
+
+// Asks a window whose drawable is beyond the bound back within it; the picture stays as it was
+// until it is.
+void askWithinBound(Display& d, int drawableWidth, int drawableHeight) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(d.window.get(), &windowWidth, &windowHeight);
+    // Window and drawable sizes differ on a high-density display: the bound is the drawable's.
+    auto within = [](int window, int drawable, int bound) {
+        return drawable <= bound
+                   ? window
+                   : static_cast<int>(static_cast<int64_t>(window) * bound / drawable);
+    };
+    SDL_SetWindowSize(d.window.get(), within(windowWidth, drawableWidth, d.boundWidth),
+                      within(windowHeight, drawableHeight, d.boundHeight));
+}
+
 // Drawing goes to the frame again, at the frame's size.
 void bindFrameForDrawing(Display& d) {
     d.gl.bindFramebuffer(GL_FRAMEBUFFER, d.frame.frameBuffer);
@@ -411,8 +471,13 @@ VideoStart startVideo() {
         // SDL tries the drivers of the list in turn.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // A server that goes away while the video system starts ends the game in one line.
+    watchForLostXDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (named != nullptr) {
+        // Without a display to show it on, the named driver's failure is the missing session's,
+        // and no box could say it.
+        if (named != nullptr && (environmentValue("DISPLAY") != nullptr ||
+                                 environmentValue("WAYLAND_DISPLAY") != nullptr)) {
             std::fprintf(stderr, "brikavela: the video driver \"%s\" could not start: %s\n", named,
                          SDL_GetError());
             return VideoStart::Failed;
@@ -421,7 +486,8 @@ VideoStart startVideo() {
         return VideoStart::NoGraphicalSession;
     }
     if (sameName(SDL_GetCurrentVideoDriver(), "x11")) {
-        watchForLostXDisplay();
+        watchForLostXDisplay(); // again, over any handler of the video system's own
+        probeTheXServer();
     }
     sizeSoftwareRendererThreads();
     // Held for the whole run: the F1 toggle then reopens without reloading the OpenGL driver.
@@ -508,6 +574,12 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
         releaseFrame(*d);
         return OpenFailure::NoFrameBuffer;
     }
+    findDrawableBound(*d);
+    d->holdForSize = softwareRendering();
+    if (!fullScreen) {
+        // Window managers keep the window within it; presentFrame keeps it against the others.
+        SDL_SetWindowMaximumSize(d->window.get(), d->boundWidth, d->boundHeight);
+    }
     // Vertical sync paces the frames where the driver grants it and means it; elsewhere the
     // presents pace themselves. Nothing is shown on a headless driver: there is nothing to pace.
     bool vsync = SDL_GL_SetSwapInterval(1) == 0;
@@ -557,8 +629,15 @@ void presentFrame() {
     Display& d = *display;
     int drawableWidth = 0;
     int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(d.window.get(), &drawableWidth, &drawableHeight);
+    XSizeHold hold(d.window.get(), d.holdForSize);
+    if (!drawableWithinBound(d, drawableWidth, drawableHeight)) {
+        hold.release();
+        askWithinBound(d, drawableWidth, drawableHeight);
+        paceAfterSwap(d);
+        return;
+    }
     scaleFrameOnto(d, 0, drawableWidth, drawableHeight);
+    hold.release();
     SDL_GL_SwapWindow(d.window.get());
     bindFrameForDrawing(d);
     paceAfterSwap(d);

@@ -211,7 +211,7 @@ bool takeFront(std::deque<Message>& queue, Message& out) {
 } // namespace
 
 bool pollMessage(Message& out) {
-    if (closeRequested.exchange(false)) {
+    if (takeCloseRequest()) {
         out = {MessageKind::Close, 0, false};
         return true;
     }
@@ -258,6 +258,14 @@ void queueWindowMessage(const Message& message) {
 
 void requestCloseMessage() {
     closeRequested = true;
+}
+
+bool takeCloseRequest() {
+    return closeRequested.exchange(false);
+}
+
+bool closeRequestPending() {
+    return closeRequested;
 }
 
 void postMessageForTests(const Message& message) {

@@ -320,6 +320,56 @@ TEST_F(NameEntryTest, TheRecordedResultCallComesOnlyForAResultThatEntered) {
     EXPECT_EQ(colourHighScores[19].score, 21);
 }
 
+// A run that ends with a finished game still in its name box keeps the result with the name typed
+// so far, once; a game still being played, or one that falls short of row 19, adds nothing.
+TEST_F(NameEntryTest, AResultLeftInTheNameBoxIsRecordedOnceWhenTheRunEnds) {
+    struct Case {
+        const char* what;
+        uint8_t gameOver;
+        int32_t score;
+        std::vector<uint8_t> typed;
+        bool entered;
+        int row; // where the colour table holds it (defaults 200, 190, ..., 10)
+        const char* name;
+    };
+    const Case cases[] = {
+        {"typed, a new best", 1, 250, {'L', 'O'}, true, 0, "lo"},
+        {"before the name box, no name", 1, 195, {}, true, 1, ""},
+        {"equal to a row: below it", 1, 100, {'Q'}, true, 11, "q"},
+        {"equal to row 19", 1, 10, {'Q'}, false, -1, nullptr},
+        {"a game still being played", 0, 250, {}, false, -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetHighScores();
+        record->modeIndex = kColourMode;
+        record->playerName[0] = '\0';
+        typeKeys(c.typed);
+        record->gameOver = c.gameOver;
+        record->score = c.score;
+        gameResumable = 1;
+
+        EXPECT_EQ(recordPendingResult(record.get()), c.entered);
+        EXPECT_EQ(recordPendingResult(record.get()), false) << "the second call adds nothing";
+        EXPECT_EQ(recordPendingResult(nullptr), false);
+        int moved = 0;
+        for (int row = 0; row < kHighScoreRows; ++row) {
+            if (row == c.row) {
+                EXPECT_STREQ(colourHighScores[row].name, c.name);
+                EXPECT_EQ(colourHighScores[row].score, c.score);
+                continue;
+            }
+            moved += std::strcmp(colourHighScores[row].name, "Anonymous") != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(moved, 0) << "only the one row is new";
+        for (int row = 0; row < kHighScoreRows; ++row) {
+            EXPECT_STREQ(classicHighScores[row].name, "Anonymous") << row;
+        }
+        EXPECT_EQ(record->gameOver, 0);
+        EXPECT_EQ(gameResumable, c.gameOver != 0 ? 0 : 1) << "a finished game cannot be resumed";
+    }
+}
+
 // Scores of a table, best first.
 std::vector<int32_t> scoresOf(const HighScoreTable& table) {
     std::vector<int32_t> scores;

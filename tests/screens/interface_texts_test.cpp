@@ -783,13 +783,15 @@ TEST_P(InterfaceTextWindow, FullScreenQuestionAndItsRefusal) {
 
 TEST_P(InterfaceTextWindow, WindowThatCannotBeMadeIsReported) {
     // Without a video driver no window can be made: the game says so, and asks nothing about a
-    // full-screen mode, since video itself failed.
+    // full-screen mode, since video itself failed. (A display is named, where the box could show:
+    // with none the failure is only the missing session's line.)
     while (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     int status = 0;
     {
         ScopedEnv noVideo("SDL_VIDEODRIVER", "brikavela-no-such-driver");
+        ScopedEnv display("DISPLAY", ":brikavela-no-such-display");
         status = runBrikavela({});
     }
     EXPECT_NE(status, 0);

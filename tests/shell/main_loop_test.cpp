@@ -347,6 +347,32 @@ TEST_F(ShellLoop, TheNextSaveSweepsWhatAKilledSaveLeft) {
     EXPECT_EQ(fs::file_size(kResultsFile), 10320u);
 }
 
+// A run that ends before it has a window (a close asked for while it starts, windowed mode
+// declined) writes nothing, not even the sweep of a killed save's temporary.
+TEST_F(ShellLoop, ARunThatEndsBeforeItsWindowWritesNothing) {
+    const std::string stale =
+        "results.dat.brik-save." + std::to_string(endedProcessId()) + ".q1W2e3";
+    std::ofstream(stale, std::ios::binary) << std::string(10320, 'x');
+    for (bool closeAsked : {true, false}) {
+        SCOPED_TRACE(closeAsked ? "a close asked for" : "windowed mode declined");
+        boxes_.clear();
+        if (closeAsked) {
+            requestCloseMessage();
+        } else {
+            refuseFullScreenForTests(true);
+            answer_ = BoxAnswer::No;
+        }
+        LoopHooks hooks;
+        hooks.frameLimit = 3;
+        EXPECT_EQ(runBrikavela(hooks), closeAsked ? 0 : 1);
+        EXPECT_EQ(framesDrawn(), 0);
+        EXPECT_FALSE(windowIsOpen());
+        EXPECT_EQ(boxes_.size(), closeAsked ? 0u : 2u);
+        EXPECT_FALSE(fs::exists(kResultsFile));
+        EXPECT_TRUE(fs::exists(stale));
+    }
+}
+
 TEST_F(ShellLoop, MinimisingStopsUpdatesAndPausesARunningGame) {
     Script script;
     // Enter "Новая игра", then the classic game.

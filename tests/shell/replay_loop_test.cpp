@@ -393,6 +393,32 @@ TEST_F(ReplayLoop, ARowPushedOffTheTableLosesItsReplay) {
     EXPECT_EQ(rowOf(0, "Second", games.secondScore()), kHighScoreRows - 1);
 }
 
+// A run that ends while the name is still being typed records the result as the player left it,
+// and keeps its replay with it under that name.
+TEST_F(ReplayLoop, AResultKeptAtTheEndOfARunKeepsItsReplay) {
+    BotSession run(0, 4, "Gone");
+    LoopHooks hooks;
+    hooks.frameLimit = 60000;
+    hooks.beforeMessage = postEachFrame(kFrameMs, [&run]() -> std::vector<Message> {
+        if (run.phase() == BotSession::Naming) {
+            return {{MessageKind::Close, 0, false}};
+        }
+        return run.next();
+    });
+    ASSERT_EQ(runBrikavela(hooks), 0);
+    ASSERT_EQ(run.phase(), BotSession::Naming);
+    const std::vector<std::string> files = replayFiles();
+    ASSERT_EQ(files.size(), 1u);
+    ReplayTape kept;
+    ASSERT_TRUE(loadReplayFile(files[0], kept).loaded);
+    EXPECT_EQ(kept.end.score, run.finalScore());
+    resetHighScores();
+    ASSERT_TRUE(loadHighScores());
+    const int row = rowOf(0, kept.playerName, kept.end.score);
+    ASSERT_GE(row, 0) << "the name as typed: \"" << kept.playerName << "\"";
+    EXPECT_EQ(rowReplayFile(0, row), files[0]);
+}
+
 // A file where the replay folder should be: the replay is not saved, the result is, and the file
 // is left as it was.
 TEST_F(ReplayLoop, AReplayFolderThatCannotBeMadeKeepsTheResults) {

@@ -1,5 +1,5 @@
-// A private X server (Xvfb) for a test, on a display number it finds free itself, and a
-// connection to it for looking at and acting on the windows there the way a user would.
+// A private X server (Xvfb) for a test, on a display number it finds free itself (or one apart),
+// and a connection to it for looking at and acting on the windows there the way a user would.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,12 +10,20 @@
 #include <string>
 #include <vector>
 
+// Which display number a test's server takes.
+enum class XvfbNumber {
+    FirstFree, // the lowest free one, as test servers take them
+    Apart,     // one far above those, that no other test's server takes even once this one has
+               // ended: for a server stopped while a program may still be looking for it
+};
+
 // Starts Xvfb with one screen of the given size; ended (if still running) when destroyed.
 class XvfbServer {
   public:
     // extraArguments go on Xvfb's command line (e.g. "-extension", "GLX" for a server without
     // OpenGL).
-    XvfbServer(int width, int height, const std::vector<std::string>& extraArguments = {});
+    XvfbServer(int width, int height, const std::vector<std::string>& extraArguments = {},
+               XvfbNumber numbering = XvfbNumber::FirstFree);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -29,7 +37,14 @@ class XvfbServer {
     // Ends the server (as when the X session ends) and waits for it.
     void stop();
 
+    // Kills the server at once, as a crash of it would end it, and waits for it.
+    void kill();
+
   private:
+    // Runs Xvfb with these arguments and takes its number once it listens; none when it fails.
+    void start(const std::vector<std::string>& serverArguments);
+    void end(int signal);
+
     pid_t pid_ = -1;
     std::string name_;
 };
