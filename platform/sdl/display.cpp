@@ -1,8 +1,8 @@
 // The display window over SDL2 and OpenGL: a fixed-size off-screen frame scaled to the drawable.
 #include "platform/display.h"
 
+#include "platform/clock.h"
 #include "platform/frame_scaling.h"
-#include "platform/precise_wait.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_check.h"
 #include "platform/sdl/video.h"
@@ -97,6 +97,7 @@ struct Display {
     bool paced = false;     // pacing applies to this window's presents
     FramePacer pacer;
     int64_t refreshCheckedUs = 0;
+    int64_t nextFrameDueUs = 0; // on the process clock
 };
 
 // A plain pointer, so nothing calls SDL or OpenGL from a destructor as the process ends (when the
@@ -106,6 +107,7 @@ bool fullScreenRefused = false;
 bool cursorShown = true;
 bool minimised = false;
 PacingChoice pacingChoice = PacingChoice::Automatic;
+int pretendedRefreshHz = 0;
 
 bool sameName(const char* a, const char* b) {
     return a != nullptr && b != nullptr && SDL_strcasecmp(a, b) == 0;
@@ -170,6 +172,9 @@ void reportNoGraphicalSession(const char* reason) {
 
 // The refresh rate of the display that shows the window; 0 when it is not known.
 int refreshRateOf(SDL_Window* window) {
+    if (pretendedRefreshHz > 0) {
+        return pretendedRefreshHz;
+    }
     int index = SDL_GetWindowDisplayIndex(window);
     SDL_DisplayMode mode;
     if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) {
@@ -301,20 +306,19 @@ void bindFrameForDrawing(Display& d) {
     glViewport(0, 0, d.frame.width, d.frame.height);
 }
 
-// Where the swap does not wait for the display, waits out the rest of its refresh period.
-void paceAfterSwap(Display& d) {
+// When the next frame is due: where the swap does not wait for the display, once the rest of its
+// refresh period has passed; otherwise at once.
+void scheduleNextFrame(Display& d) {
+    int64_t now = processClockUs();
     if (!d.paced) {
+        d.nextFrameDueUs = now;
         return;
     }
-    int64_t now = monotonicMicroseconds();
     if (now - d.refreshCheckedUs >= kRefreshCheckIntervalUs) {
         d.refreshCheckedUs = now;
         changeFramePacingRefresh(d.pacer, refreshRateOf(d.window.get()));
     }
-    int64_t deadline = frameWaitDeadline(d.pacer, now);
-    if (deadline > now) {
-        waitUntilMicroseconds(deadline);
-    }
+    d.nextFrameDueUs = frameWaitDeadline(d.pacer, now);
 }
 
 // The icon resource: width and height as 16-bit little-endian values, then RGBA rows, top first.
@@ -474,10 +478,11 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     d->paced =
         pacingChoice == PacingChoice::Always ||
         (pacingChoice == PacingChoice::Automatic && !isHeadlessDriver(SDL_GetCurrentVideoDriver()));
-    int64_t now = monotonicMicroseconds();
+    int64_t now = processClockUs();
     startFramePacing(d->pacer, refreshRateOf(d->window.get()),
                      vsync && pacingChoice != PacingChoice::Always, now);
     d->refreshCheckedUs = now;
+    d->nextFrameDueUs = now;
 
     setWindowIcon(d->window.get());
     SDL_ShowWindow(d->window.get());
@@ -518,7 +523,11 @@ void presentFrame() {
     scaleFrameOnto(d, 0, drawableWidth, drawableHeight);
     SDL_GL_SwapWindow(d.window.get());
     bindFrameForDrawing(d);
-    paceAfterSwap(d);
+    scheduleNextFrame(d);
+}
+
+int64_t nextFrameDueUs() {
+    return display != nullptr ? display->nextFrameDueUs : 0;
 }
 
 void setCursorVisible(bool visible) {
@@ -572,6 +581,10 @@ std::vector<uint8_t> scaleFrameForTests(int windowWidth, int windowHeight) {
 
 void choosePacingForTests(PacingChoice choice) {
     pacingChoice = choice;
+}
+
+void pretendRefreshRateForTests(int refreshHz) {
+    pretendedRefreshHz = refreshHz;
 }
 
 const FramePacer* framePacerForTests() {

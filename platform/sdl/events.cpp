@@ -2,16 +2,20 @@
 #include "platform/events.h"
 
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/video.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <deque>
 #include <vector>
 
 namespace {
+
+constexpr int64_t kMicrosecondsPerMillisecond = 1000;
 
 std::deque<Message> testMessages;
 std::deque<Message> windowMessages;
@@ -215,13 +219,28 @@ bool pollMessage(Message& out) {
             return true;
         }
     }
-    if (currentSdlWindow() != nullptr && (!windowMinimised() || paintAfterMinimise)) {
+    if (currentSdlWindow() != nullptr &&
+        (paintAfterMinimise || (!windowMinimised() && processClockUs() >= nextFrameDueUs()))) {
         paintAfterMinimise = false;
         firstPaintTaken = true;
         out = {MessageKind::Paint, 0, false};
         return true;
     }
     return false;
+}
+
+void waitForNextUpdate() {
+    if (!windowMessages.empty() || !testMessages.empty() || !inputMessages.empty() ||
+        closeRequested) {
+        return;
+    }
+    int64_t nextMillisecondUs =
+        (processClockUs() / kMicrosecondsPerMillisecond + 1) * kMicrosecondsPerMillisecond;
+    int64_t wakeUs = nextMillisecondUs;
+    if (currentSdlWindow() != nullptr && !windowMinimised()) {
+        wakeUs = std::min(wakeUs, nextFrameDueUs());
+    }
+    sleepUntilProcessClockUs(wakeUs);
 }
 
 void waitForMessage(int timeoutMs) {
