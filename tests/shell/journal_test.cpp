@@ -1,6 +1,7 @@
 // Journals of play: committed journals replay to their recorded final state, so any change in
 // game behaviour shows; and a recorded run replays to the same journal.
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
@@ -81,38 +82,49 @@ TEST(CommittedJournals, HoldTheThreeRecordedVisits) {
     }
 }
 
-TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
+namespace {
+
+// A run of random keys over `frames` frames, recorded, written, read back and replayed while
+// being recorded again: the replay ends in the same state and records the very same journal.
+// Unpaced, the clock moves a random step each frame; paced, the loop's waits move it. Returns
+// the journal as recorded.
+Journal recordAndReplay(PacingChoice pacing, int frameLimit) {
     std::mt19937 random(7);
     const uint8_t keys[] = {kVkReturn, kVkDown, kVkUp, kVkLeft, kVkRight, kVkEscape, kVkA};
     Journal recorded;
     std::string recordedState;
     LoopHooks hooks = recordingHooks(recorded, &recordedState);
-    hooks.frameLimit = 600;
+    hooks.frameLimit = frameLimit;
     int posted = -1;
     setFakeClock(1000);
+    choosePacingForTests(pacing);
     hooks.beforeMessage = [&](int frames) {
         if (frames == posted) {
             return;
         }
         posted = frames;
-        advanceFakeClock(static_cast<int32_t>(random() % 50));
+        const auto stepMs = static_cast<int32_t>(random() % 50);
+        if (pacing != PacingChoice::Always) {
+            advanceFakeClock(stepMs);
+        }
         if (random() % 3 == 0) {
             uint8_t key = keys[random() % std::size(keys)];
             postMessageForTests(
                 {random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false});
         }
-        if (frames == 599) {
+        if (frames == frameLimit - 1) {
             postMessageForTests({MessageKind::Close, 0, false});
         }
     };
-    ASSERT_EQ(runBrikavela(hooks), 0);
-    ASSERT_TRUE(writeJournal("run.journal", recorded));
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    choosePacingForTests(PacingChoice::Automatic);
+    EXPECT_TRUE(writeJournal("run.journal", recorded));
     clearFakeClock();
 
     Journal loaded;
-    ASSERT_TRUE(readJournal("run.journal", loaded));
+    EXPECT_TRUE(readJournal("run.journal", loaded));
     EXPECT_EQ(loaded.seed, recorded.seed);
-    ASSERT_EQ(loaded.events.size(), recorded.events.size());
+    EXPECT_EQ(loaded.events.size(), recorded.events.size());
 
     // Replaying while recording again gives the very same journal.
     Journal again;
@@ -123,10 +135,42 @@ TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
     replay.onIdleUpdate = recorder.onIdleUpdate;
     replay.onSeed = recorder.onSeed;
     replay.onMessage = recorder.onMessage;
-    ASSERT_EQ(runBrikavela(replay), 0);
+    EXPECT_EQ(runBrikavela(replay), 0);
     EXPECT_EQ(replayedState, recordedState);
-    ASSERT_TRUE(writeJournal("again.journal", again));
+    EXPECT_TRUE(writeJournal("again.journal", again));
     EXPECT_EQ(readFile("again.journal"), readFile("run.journal"));
+    return recorded;
+}
+
+} // namespace
+
+TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
+    recordAndReplay(PacingChoice::Automatic, 600);
+}
+
+// Paced, the loop runs an update step every millisecond between frames; the journal keeps each
+// stretch of them as one run, and the replay reads the same clock values in the same steps.
+TEST_F(JournalTest, APacedRunKeepsItsIdleUpdatesAsRunsAndReplaysTheSame) {
+    constexpr int kFrames = 300;
+    const Journal recorded = recordAndReplay(PacingChoice::Always, kFrames);
+    int64_t idleUpdates = 0;
+    size_t runs = 0;
+    size_t frames = 0;
+    for (const JournalEvent& e : recorded.events) {
+        if (e.kind == JournalEvent::IdleRun) {
+            idleUpdates += e.count;
+            ++runs;
+        }
+        if (e.kind == JournalEvent::TakeMessage && e.message.kind == MessageKind::Paint) {
+            ++frames;
+        }
+    }
+    // Paint messages: the frame limit counts the frames of tapped keys too.
+    EXPECT_LE(frames, static_cast<size_t>(kFrames));
+    EXPECT_GT(frames, static_cast<size_t>(kFrames - 20));
+    // Some 16 update steps between two frames at 60 Hz, kept as one run.
+    EXPECT_GT(idleUpdates, static_cast<int64_t>(15 * frames));
+    EXPECT_LE(runs, frames + 10);
 }
 
 TEST_F(JournalTest, MalformedJournalsAreRefused) {
@@ -136,6 +180,10 @@ TEST_F(JournalTest, MalformedJournalsAreRefused) {
                          "brikavela-journal 1\nseed 1\nM D 300 0\n",
                          "brikavela-journal 1\nseed 1\nM Q 13 0\n",
                          "brikavela-journal 1\nseed 1\nT\n",
+                         "brikavela-journal 1\nseed 1\nR 5\n",
+                         "brikavela-journal 1\nseed 1\nR 5 0\n",
+                         "brikavela-journal 1\nseed 1\nR 5 -3\n",
+                         "brikavela-journal 1\nseed 1\nR 2147483000 1000\n",
                          "brikavela-journal 1\nseed 1\nZ\n"};
     for (const char* text : bad) {
         std::ofstream("bad.journal") << text;
