@@ -23,7 +23,7 @@ constexpr int kWarmUpFrames = 30;
 void takeEvents() {
     Message message;
     while (!pollMessage(message) || message.kind != MessageKind::Paint) {
-        waitForNextUpdate();
+        waitForNextUpdate(false);
     }
 }
 

@@ -72,3 +72,7 @@ void advanceFakeClockUs(int64_t delta) {
 void clearFakeClock() {
     fakeClockOn = false;
 }
+
+bool fakeClockSet() {
+    return fakeClockOn;
+}

@@ -29,3 +29,5 @@ void advanceFakeClock(int32_t delta);
 void advanceFakeClockUs(int64_t delta);
 // Test seam: returns to the real clock.
 void clearFakeClock();
+// Whether a fake clock is set: waits for an event then move it rather than sleep.
+bool fakeClockSet();

@@ -11,11 +11,12 @@
 // looked for from the first poll after the first Paint on.
 bool pollMessage(Message& out);
 
-// Sleeps until the process clock reaches its next millisecond or the next frame is due,
-// whichever comes first; returns at once when a message is already waiting. The loop calls it
-// after each update step it runs between frames, so updates follow the clock's every millisecond
-// without spinning, and an event waits at most that millisecond.
-void waitForNextUpdate();
+// Sleeps until the next frame is due or an event may be waiting, and with everyMillisecond (or
+// while a held controller direction repeats) until the process clock's next millisecond at the
+// latest; returns at once when a message is already waiting. The loop calls it after each update
+// step it runs between frames: where timed rules of play run, updates follow the clock's every
+// millisecond, and elsewhere the loop sleeps through to the next frame, never spinning.
+void waitForNextUpdate(bool everyMillisecond);
 
 // Blocks until an event may be waiting, at most timeoutMs; the loop calls it while minimised
 // instead of spinning.

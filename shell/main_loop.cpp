@@ -78,6 +78,12 @@ void toggleFullScreen() {
     }
 }
 
+// Whether the update step runs rules timed by the clock (gravity, the held down key): in a game
+// that goes on. Elsewhere only a message or a frame changes what an update step does.
+bool timedRulesRun() {
+    return appState == kAppGame && gameRecord != nullptr && gameRecord->gameOver == 0;
+}
+
 // Whether a frame step reads this key now: F1 always (the full-screen toggle); every key on the
 // results screen and after a game over (the name entry), which read their keys while drawn.
 bool readWhileDrawn(uint8_t key) {
@@ -134,13 +140,13 @@ void runMainLoop(const LoopHooks& hooks) {
             }
             handleMessage(message, hooks);
         } else if (windowActive == 1) {
-            // No frame is due: the time until it belongs to the update step, once a millisecond.
+            // No frame is due: the time until it belongs to the update step.
             if (hooks.onIdleUpdate) {
                 hooks.onIdleUpdate();
             }
             updateStep();
             if (!hooks.takeMessage) {
-                waitForNextUpdate();
+                waitForNextUpdate(timedRulesRun());
             }
         } else {
             waitForMessage(kMinimisedWaitMs);

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int64_t kMicrosecondsPerMillisecond = 1000;
+// The longest the loop sleeps between update steps when no frame is due (no window is shown).
+constexpr int64_t kLongestIdleWaitUs = 100000;
 
 std::deque<Message> testMessages;
 std::deque<Message> windowMessages;
@@ -229,16 +231,25 @@ bool pollMessage(Message& out) {
     return false;
 }
 
-void waitForNextUpdate() {
+void waitForNextUpdate(bool everyMillisecond) {
     if (!windowMessages.empty() || !testMessages.empty() || !inputMessages.empty() ||
         closeRequested) {
         return;
     }
-    int64_t nextMillisecondUs =
-        (processClockUs() / kMicrosecondsPerMillisecond + 1) * kMicrosecondsPerMillisecond;
-    int64_t wakeUs = nextMillisecondUs;
+    const int64_t nowUs = processClockUs();
+    int64_t wakeUs = nowUs + kLongestIdleWaitUs;
     if (currentSdlWindow() != nullptr && !windowMinimised()) {
         wakeUs = std::min(wakeUs, nextFrameDueUs());
+    }
+    if (everyMillisecond || gamepadRepeating()) {
+        wakeUs = std::min(wakeUs,
+                          (nowUs / kMicrosecondsPerMillisecond + 1) * kMicrosecondsPerMillisecond);
+    }
+    // The whole milliseconds of the wait end early for an event; the rest is slept on time.
+    const int64_t wholeMs = (wakeUs - nowUs) / kMicrosecondsPerMillisecond;
+    if (wholeMs > 0 && !fakeClockSet() && SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wholeMs)) != 0) {
+        return;
     }
     sleepUntilProcessClockUs(wakeUs);
 }

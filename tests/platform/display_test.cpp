@@ -80,7 +80,7 @@ TEST(Display, WaitingForPacedFramesSleepsRatherThanSpins) {
     for (int i = 0; i < kFrames; ++i) {
         Message message;
         while (!pollMessage(message) || message.kind != MessageKind::Paint) {
-            waitForNextUpdate();
+            waitForNextUpdate(false);
         }
         gl.clear();
         presentFrame();

@@ -86,11 +86,14 @@ namespace {
 
 // A run of random keys over `frames` frames, recorded, written, read back and replayed while
 // being recorded again: the replay ends in the same state and records the very same journal.
-// Unpaced, the clock moves a random step each frame; paced, the loop's waits move it. Returns
-// the journal as recorded.
+// Unpaced, the clock moves a random step each frame and the keys go anywhere; paced, the loop's
+// waits move the clock, and the keys play a classic game. Returns the journal as recorded.
 Journal recordAndReplay(PacingChoice pacing, int frameLimit) {
     std::mt19937 random(7);
-    const uint8_t keys[] = {kVkReturn, kVkDown, kVkUp, kVkLeft, kVkRight, kVkEscape, kVkA};
+    const bool paced = pacing == PacingChoice::Always;
+    const std::vector<uint8_t> keys =
+        paced ? std::vector<uint8_t>{kVkDown, kVkUp, kVkLeft, kVkRight, kVkA}
+              : std::vector<uint8_t>{kVkReturn, kVkDown, kVkUp, kVkLeft, kVkRight, kVkEscape, kVkA};
     Journal recorded;
     std::string recordedState;
     LoopHooks hooks = recordingHooks(recorded, &recordedState);
@@ -104,11 +107,16 @@ Journal recordAndReplay(PacingChoice pacing, int frameLimit) {
         }
         posted = frames;
         const auto stepMs = static_cast<int32_t>(random() % 50);
-        if (pacing != PacingChoice::Always) {
+        if (!paced) {
             advanceFakeClock(stepMs);
+        } else if (frames >= 1 && frames <= 4) {
+            // "Новая игра", then the classic game.
+            postMessageForTests(
+                {frames % 2 == 1 ? MessageKind::KeyDown : MessageKind::KeyUp, kVkReturn, false});
+            return;
         }
         if (random() % 3 == 0) {
-            uint8_t key = keys[random() % std::size(keys)];
+            uint8_t key = keys[random() % keys.size()];
             postMessageForTests(
                 {random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false});
         }
@@ -148,8 +156,9 @@ TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
     recordAndReplay(PacingChoice::Automatic, 600);
 }
 
-// Paced, the loop runs an update step every millisecond between frames; the journal keeps each
-// stretch of them as one run, and the replay reads the same clock values in the same steps.
+// Paced, in a game, the loop runs an update step every millisecond between frames; the journal
+// keeps each stretch of them as one run, and the replay reads the same clock values in the same
+// steps.
 TEST_F(JournalTest, APacedRunKeepsItsIdleUpdatesAsRunsAndReplaysTheSame) {
     constexpr int kFrames = 300;
     const Journal recorded = recordAndReplay(PacingChoice::Always, kFrames);

@@ -13,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -150,6 +154,55 @@ TEST_F(PacedLoop, GravityAndTheHeldDownKeyKeepTheirSpeedAtEveryRefreshRate) {
     }
 }
 
+// On the real clock, in the menu, where no rule runs by the clock: the loop runs an update step
+// after each frame and sleeps through to the next, and a key that comes while it sleeps wakes it
+// and counts before the next frame is drawn.
+TEST_F(PacedLoop, TheMenuSleepsFromFrameToFrameAndAKeyWakesIt) {
+    constexpr int kFrames = 40;
+    // Counting starts after the frames of start-up.
+    constexpr int kCountedFrom = 5;
+    constexpr int kKeyFrame = 30;
+    // 30 Hz: a key pushed soon after a frame comes well before the next.
+    pretendRefreshRateForTests(30);
+    int idleUpdates = 0;
+    int movedBeforeFrame = -1;
+    std::thread typist;
+    LoopHooks hooks;
+    hooks.frameLimit = kFrames;
+    hooks.onIdleUpdate = [&] {
+        if (framesDrawn() >= kCountedFrom) {
+            ++idleUpdates;
+        }
+    };
+    hooks.beforeMessage = [&](int frames) {
+        if (movedBeforeFrame < 0 && menuSelection[0] == 1) {
+            movedBeforeFrame = frames + 1;
+        }
+    };
+    hooks.afterFrame = [&](int frames) {
+        if (frames == kKeyFrame) {
+            // The loop is asleep by the time the key comes, as a player's would be.
+            typist = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+                SDL_Event event{};
+                event.type = SDL_KEYDOWN;
+                event.key.state = SDL_PRESSED;
+                event.key.keysym.sym = SDLK_DOWN;
+                event.key.keysym.scancode = SDL_SCANCODE_DOWN;
+                SDL_PushEvent(&event);
+            });
+        }
+    };
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    typist.join();
+
+    // One update step after each frame, one more for the key: no waking up in between.
+    EXPECT_GE(idleUpdates, kFrames - kCountedFrom);
+    EXPECT_LE(idleUpdates, 2 * (kFrames - kCountedFrom));
+    // The key moved the selection before the next frame was drawn.
+    EXPECT_EQ(movedBeforeFrame, kKeyFrame + 1);
+}
+
 namespace {
 
 // CPU time of the calling thread: the loop's own, without the software renderer's threads.
@@ -161,18 +214,12 @@ double threadCpuSeconds() {
 
 } // namespace
 
-// On the real clock: the loop runs update steps between the frames and sleeps in between, and a
-// key pressed between two frames counts before the next one is drawn.
-TEST_F(PacedLoop, TheIdleMenuUpdatesBetweenFramesAndSleeps) {
-    constexpr int kFrames = 40;
-    // Timing starts after the frames of start-up.
-    constexpr int kTimedFrom = 5;
-    constexpr int kKeyFrame = 30;
+// On the real clock, in a game: between the frames the loop runs an update step every
+// millisecond, sleeping in between rather than spinning.
+TEST_F(PacedLoop, AGameUpdatesEveryMillisecondBetweenFramesAndSleeps) {
+    constexpr int kFrames = 50;
+    constexpr int kCountedFrom = 10;
     int idleUpdates = 0;
-    bool keyPosted = false;
-    int movedBeforeFrame = -1;
-    int64_t wallAtStartUs = 0;
-    int64_t wallAtEndUs = 0;
     // From one update step between frames to the next with no frame between them: the update,
     // the wait and the poll, as wall time and as the loop's CPU time.
     int lastIdleFrame = -1;
@@ -180,10 +227,11 @@ TEST_F(PacedLoop, TheIdleMenuUpdatesBetweenFramesAndSleeps) {
     double lastIdleCpu = 0;
     int64_t idleWallUs = 0;
     double idleCpu = 0;
+    int posted = -1;
     LoopHooks hooks;
     hooks.frameLimit = kFrames;
     hooks.onIdleUpdate = [&] {
-        if (wallAtStartUs == 0 || wallAtEndUs != 0) {
+        if (framesDrawn() < kCountedFrom) {
             return;
         }
         ++idleUpdates;
@@ -198,33 +246,20 @@ TEST_F(PacedLoop, TheIdleMenuUpdatesBetweenFramesAndSleeps) {
         lastIdleCpu = cpu;
     };
     hooks.beforeMessage = [&](int frames) {
-        if (frames == kKeyFrame && !keyPosted) {
-            keyPosted = true;
-            postMessageForTests({MessageKind::KeyDown, kVkDown, false});
-        }
-        if (movedBeforeFrame < 0 && menuSelection[0] == 1) {
-            movedBeforeFrame = frames + 1;
-        }
-    };
-    hooks.afterFrame = [&](int frames) {
-        if (frames == kTimedFrom) {
-            wallAtStartUs = processClockUs();
-        }
-        if (frames == kFrames) {
-            wallAtEndUs = processClockUs();
+        if (frames != posted && frames >= 1 && frames <= 4) {
+            posted = frames;
+            // "Новая игра", then the classic game.
+            postMessageForTests(
+                {frames % 2 == 1 ? MessageKind::KeyDown : MessageKind::KeyUp, kVkReturn, false});
         }
     };
     EXPECT_EQ(runBrikavela(hooks), 0);
 
-    // Frames came a refresh period apart (60 Hz: the offscreen display reports no rate; a little
-    // less for the clock readings around the hooks).
-    EXPECT_GE(wallAtEndUs - wallAtStartUs, (kFrames - kTimedFrom) * 16500);
-    // Update steps ran between the frames (one a millisecond on an idle machine; far fewer here,
-    // so that a loaded one passes too)...
-    EXPECT_GE(idleUpdates, kFrames - kTimedFrom);
-    // ...sleeping in between: a spinning wait would burn the whole of the time.
+    EXPECT_EQ(appState, kAppGame);
+    // Some 16 a frame at 60 Hz on an idle machine; far fewer here, so that a loaded one passes
+    // (the fake clock of the test above counts them exactly).
+    EXPECT_GE(idleUpdates, kFrames - kCountedFrom) << "update steps between frames";
+    // A spinning wait would burn the whole of the time.
     ASSERT_GT(idleWallUs, 0);
-    EXPECT_LT(idleCpu, idleWallUs / 1e6 / 2) << idleUpdates << " idle updates";
-    // The key pressed after frame kKeyFrame moved the selection before the next frame was drawn.
-    EXPECT_EQ(movedBeforeFrame, kKeyFrame + 1);
+    EXPECT_LT(idleCpu, idleWallUs / 1e6 / 2) << idleUpdates << " update steps";
 }
