@@ -12,8 +12,10 @@
 #include "menu/navigation.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/events.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/virtual_keys.h"
 #include "render/frame.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
@@ -138,7 +140,7 @@ void startFullGame(int8_t action) {
     record.lastStepTime = 1 << 30;
 }
 
-// What the loop spends between paced frames, in the idle menu.
+// What the loop spends between paced frames: in a game, an update step every millisecond.
 struct IdleUpdates {
     double perFrame = 0;
     double allocationsPerUpdate = 0;
@@ -153,8 +155,8 @@ double threadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The real loop in the menu, paced at the offscreen display's 60 Hz on the real clock: it runs an
-// update step every millisecond while it waits for the next frame.
+// The real loop in a classic game left to fall, paced at the offscreen display's 60 Hz on the
+// real clock: it runs an update step every millisecond while it waits for the next frame.
 IdleUpdates measureIdleUpdates(int frames) {
     constexpr int kSettleFrames = 20;
     long updates = 0;
@@ -164,8 +166,17 @@ IdleUpdates measureIdleUpdates(int frames) {
     int lastUpdateFrame = -1;
     long allocationsAtStart = 0;
     long allocationsAtEnd = 0;
+    int posted = -1;
     LoopHooks hooks;
     hooks.frameLimit = kSettleFrames + frames;
+    hooks.beforeMessage = [&](int frame) {
+        if (frame != posted && frame >= 1 && frame <= 4) {
+            posted = frame;
+            // "Новая игра", then the classic game.
+            postMessageForTests(
+                {frame % 2 == 1 ? MessageKind::KeyDown : MessageKind::KeyUp, kVkReturn, false});
+        }
+    };
     hooks.onIdleUpdate = [&] {
         if (allocationsAtStart == 0 || allocationsAtEnd != 0) {
             return;
@@ -275,7 +286,7 @@ int main(int argc, char** argv) {
     std::printf("\n| Whole program | value |\n|---|---|\n");
     std::printf("| start-up to first frame | %.1f ms |\n", startUp);
     std::printf("| peak resident memory | %.1f MB |\n", usage.ru_maxrss / 1024.0);
-    std::printf("\n| Between paced frames, idle menu at 60 Hz | value |\n|---|---|\n");
+    std::printf("\n| Between paced frames, classic game at 60 Hz | value |\n|---|---|\n");
     std::printf("| update steps per frame | %.1f |\n", idle.perFrame);
     std::printf("| allocations per update step | %.2f |\n", idle.allocationsPerUpdate);
     std::printf("| CPU per update step, with its sleep and poll | %.1f us |\n",

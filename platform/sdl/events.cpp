@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int64_t kMicrosecondsPerMillisecond = 1000;
-// The longest the loop sleeps between update steps when no frame is due (no window is shown).
+// The longest the loop sleeps between update steps when no window shows frames.
 constexpr int64_t kLongestIdleWaitUs = 100000;
 
 std::deque<Message> testMessages;
@@ -237,10 +237,8 @@ void waitForNextUpdate(bool everyMillisecond) {
         return;
     }
     const int64_t nowUs = processClockUs();
-    int64_t wakeUs = nowUs + kLongestIdleWaitUs;
-    if (currentSdlWindow() != nullptr && !windowMinimised()) {
-        wakeUs = std::min(wakeUs, nextFrameDueUs());
-    }
+    const bool framesDue = currentSdlWindow() != nullptr && !windowMinimised();
+    int64_t wakeUs = framesDue ? nextFrameDueUs() : nowUs + kLongestIdleWaitUs;
     if (everyMillisecond || gamepadRepeating()) {
         wakeUs = std::min(wakeUs,
                           (nowUs / kMicrosecondsPerMillisecond + 1) * kMicrosecondsPerMillisecond);
