@@ -73,7 +73,7 @@ void leaveForMenu(int8_t player) {
     }
     appState = kAppMenu;
     menuDepth = 0;
-    keyStateTable[kVkEscape] = 0;
+    takeKeyPress(keyStateTable, kVkEscape);
 }
 
 bool resumeGame() {
@@ -85,6 +85,6 @@ bool resumeGame() {
         record.startTime = frameClock - record.startTime;
     }
     appState = kAppGame;
-    keyStateTable[kVkEscape] = 0;
+    takeKeyPress(keyStateTable, kVkEscape);
     return true;
 }

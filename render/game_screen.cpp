@@ -47,10 +47,6 @@ constexpr int kMarkFar = 7;
 constexpr int kRightMarkNear = 3;
 constexpr int kRightMarkFar = 8;
 
-void setColour(Colour3 c) {
-    glColor3ub(c.red, c.green, c.blue);
-}
-
 // Cell values beyond the palette cannot come from the game; they read as its last entry
 // instead of past its end.
 Colour3 paletteColour(uint8_t value) {

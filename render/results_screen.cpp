@@ -70,18 +70,19 @@ const HighScoreTable* shownResultsTable() {
 }
 
 void handleResultsKeys() {
-    if (keyStateTable[kVkEscape] == 0 && keyStateTable[kVkReturn] == 0) {
+    // Both are taken, whichever of them leaves the screen.
+    bool escape = takeKeyPress(keyStateTable, kVkEscape);
+    bool enter = takeKeyPress(keyStateTable, kVkReturn);
+    if (!escape && !enter) {
         return;
     }
     appState = kAppMenu;
     menuDepth = 0;
-    keyStateTable[kVkEscape] = 0;
-    keyStateTable[kVkReturn] = 0;
 }
 
 void drawResultsScreen() {
     drawTextBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading, kLargeTextSize);
-    glColor3ub(kHintColour.red, kHintColour.green, kHintColour.blue);
+    setColour(kHintColour);
     drawTextPoints(kHintX, kHintY, texts::kResultsHint, 1);
     drawAntsFrame(kFrameX, kFrameY, kFrameW, kFrameH, kFrameDashOn, kFrameDashOff, false,
                   kFrameMsPerStep);

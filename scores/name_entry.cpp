@@ -53,7 +53,7 @@ void typeCharacter(char* name) {
     if (key < 0) {
         return;
     }
-    heldKeyTable[key] = 0;
+    takeKeyPress(heldKeyTable, key);
     size_t length = std::strlen(name);
     if (length >= kMaxNameLength) {
         return;
@@ -68,15 +68,14 @@ void typeCharacter(char* name) {
 // With an empty name the press stays pending.
 void eraseCharacter(char* name) {
     size_t length = std::strlen(name);
-    if (keyStateTable[kVkBack] == 0 || length == 0) {
+    if (length == 0 || !takeKeyPress(keyStateTable, kVkBack)) {
         return;
     }
     name[length - 1] = '\0';
-    keyStateTable[kVkBack] = 0;
 }
 
 void recordResult(GameRecord& record) {
-    if (keyStateTable[kVkReturn] == 0) {
+    if (!takeKeyPress(keyStateTable, kVkReturn)) {
         return;
     }
     HighScoreTable* table = highScoreTableOf(record.modeIndex);
@@ -90,7 +89,6 @@ void recordResult(GameRecord& record) {
     record.gameOver = 0;
     gameResumable = 0;
     appState = kAppResults;
-    keyStateTable[kVkReturn] = 0;
 }
 
 // Bytes after the terminator are left as they were.

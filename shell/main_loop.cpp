@@ -189,8 +189,7 @@ void frameStep() {
     updateStep();
     renderFrame();
     ++frameCount;
-    if (heldKeyTable[kVkF1] == 1) {
-        heldKeyTable[kVkF1] = 0;
+    if (takeKeyPress(heldKeyTable, kVkF1)) {
         toggleFullScreen();
     }
 }

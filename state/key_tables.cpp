@@ -15,6 +15,14 @@ void recordKeyUp(uint8_t key) {
     heldKeyTable[key] = 0;
 }
 
+bool takeKeyPress(uint8_t (&table)[kKeyTableSize], int32_t key) {
+    if (key < 0 || key >= kKeyTableSize || table[key] == 0) {
+        return false;
+    }
+    table[key] = 0;
+    return true;
+}
+
 void clearKeyTables() {
     std::memset(keyStateTable, 0, sizeof keyStateTable);
     std::memset(heldKeyTable, 0, sizeof heldKeyTable);

@@ -17,3 +17,7 @@ void recordKeyDown(uint8_t key);
 void recordKeyUp(uint8_t key);
 // Sets every entry of both tables to 0.
 void clearKeyTables();
+// Takes a press of `key` from `table` (keyStateTable or heldKeyTable), as a consumer that acts
+// once per press does: true when the entry was set, and the entry reads 0 afterwards. A code
+// outside the table is never pressed.
+bool takeKeyPress(uint8_t (&table)[kKeyTableSize], int32_t key);
