@@ -74,16 +74,13 @@ void eraseCharacter(char* name) {
     name[length - 1] = '\0';
 }
 
-void recordResult(GameRecord& record) {
+void confirmName(GameRecord& record) {
     if (!takeKeyPress(keyStateTable, kVkReturn)) {
         return;
     }
-    HighScoreTable* table = highScoreTableOf(record.modeIndex);
-    if (table != nullptr) {
-        if (insertResult(*table, record.playerName, record.score) &&
-            resultRecordedHook != nullptr) {
-            resultRecordedHook();
-        }
+    if (recordResult(record.modeIndex, record.playerName, record.score) &&
+        resultRecordedHook != nullptr) {
+        resultRecordedHook();
     }
     resultsTableType = static_cast<uint8_t>(record.modeIndex);
     record.gameOver = 0;
@@ -107,7 +104,7 @@ void setResultRecordedHook(ResultRecordedHook hook) {
 void updateNameEntry(GameRecord& record) {
     typeCharacter(record.playerName);
     eraseCharacter(record.playerName);
-    recordResult(record);
+    confirmName(record);
 }
 
 bool insertResult(HighScoreTable& table, const char* name, int32_t score) {

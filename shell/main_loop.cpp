@@ -13,7 +13,6 @@
 #include "resources/texts.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
-#include "scores/results_file.h"
 #include "shell/display_window.h"
 #include "shell/signals.h"
 #include "shell/window_procedure.h"
@@ -41,7 +40,6 @@ std::bitset<kKeyTableSize> pressedSinceFrame;
 void startUp() {
     // The font is compiled in; were it ever missing, texts would simply not show.
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));
-    removeStaleSaveFiles(kResultsFileName);
     if (!loadHighScores()) {
         resetHighScores();
     }
