@@ -3,6 +3,7 @@
 #include "game/game_record.h"
 #include "game/score_messages.h"
 #include "game/spawn.h"
+#include "language/translation.h"
 #include "platform/virtual_keys.h"
 #include "resources/texts.h"
 #include "state/app_state.h"
@@ -22,7 +23,7 @@ const char* const kHelpLines[] = {
 
 void addHelpLines() {
     for (const char* line : kHelpLines) {
-        addMessage(0, line, kHelpMessageMs, kHelpMessageColour);
+        addMessage(0, translated(line), kHelpMessageMs, kHelpMessageColour);
     }
 }
 

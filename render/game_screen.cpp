@@ -3,6 +3,7 @@
 
 #include "game/game_record.h"
 #include "game/score_messages.h"
+#include "language/translation.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "resources/texts.h"
@@ -138,9 +139,9 @@ void drawRightAligned(int32_t right, int32_t y, const char* text) {
 
 void drawScoreAndTime(const GameRecord& record, int32_t top) {
     setColour(kGameTextColour);
-    drawTextPoints(kLabelX, top - kScoreLabelDrop, texts::kScoreLabel, 1);
+    drawTextPoints(kLabelX, top - kScoreLabelDrop, translated(texts::kScoreLabel), 1);
     drawRightAligned(kValueRight, top - kScoreValueDrop, intToText(record.score).c_str());
-    drawTextPoints(kLabelX, top - kTimeLabelDrop, texts::kTimeLabel, 1);
+    drawTextPoints(kLabelX, top - kTimeLabelDrop, translated(texts::kTimeLabel), 1);
     const std::string time = formatPlayTime(shownPlayTime(record, frameClock));
     drawRightAligned(kValueRight, top - kTimeValueDrop, time.c_str());
 }

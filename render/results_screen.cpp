@@ -2,6 +2,7 @@
 #include "render/results_screen.h"
 
 #include "game/score_messages.h"
+#include "language/translation.h"
 #include "platform/virtual_keys.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
@@ -55,11 +56,18 @@ void drawTable(const HighScoreTable& table) {
     }
 }
 
+// A text of the interface's language where the design places its source text, kept centred on
+// the same x.
+void drawTranslatedBlocks(int32_t x, int32_t y, const char* source) {
+    const char* shown = translated(source);
+    drawTextBlocks(xKeepingCentre(x, source, shown, kLargeTextSize), y, shown, kLargeTextSize);
+}
+
 void drawCaption() {
     if (resultsTableType == kClassicTable) {
-        drawTextBlocks(kClassicCaptionX, kCaptionY, texts::kClassicTableCaption, kLargeTextSize);
+        drawTranslatedBlocks(kClassicCaptionX, kCaptionY, texts::kClassicTableCaption);
     } else if (resultsTableType == kColourTable) {
-        drawTextBlocks(kColourCaptionX, kCaptionY, texts::kColourTableCaption, kLargeTextSize);
+        drawTranslatedBlocks(kColourCaptionX, kCaptionY, texts::kColourTableCaption);
     }
 }
 
@@ -81,9 +89,10 @@ void handleResultsKeys() {
 }
 
 void drawResultsScreen() {
-    drawTextBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading, kLargeTextSize);
+    drawTranslatedBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading);
     setColour(kHintColour);
-    drawTextPoints(kHintX, kHintY, texts::kResultsHint, 1);
+    const char* hint = translated(texts::kResultsHint);
+    drawTextPoints(xKeepingCentre(kHintX, texts::kResultsHint, hint, 1), kHintY, hint, 1);
     drawAntsFrame(kFrameX, kFrameY, kFrameW, kFrameH, kFrameDashOn, kFrameDashOff, false,
                   kFrameMsPerStep);
     drawCaption();

@@ -19,8 +19,11 @@ constexpr int kSmallLetterOffset = 32;
 // Room for characters in the name, its terminator aside.
 constexpr size_t kMaxNameLength = kPlayerNameSize - 1;
 
+// The design's keys, and any key the keyboard layout types another letter with (a Cyrillic
+// layout's letters, some of them on punctuation keys).
 bool isTypingKey(int key) {
-    return (key >= kVkA && key <= kVkZ) || (key >= kVk0 && key <= kVk9) || key == kVkSpace;
+    return (key >= kVkA && key <= kVkZ) || (key >= kVk0 && key <= kVk9) || key == kVkSpace ||
+           heldKeyLetters[key] != 0;
 }
 
 // The one typing key held down, or -1 when none or several are: several wait until all but
@@ -39,7 +42,12 @@ int soleHeldTypingKey() {
     return found;
 }
 
+// The layout's own letter as it typed it (Shift and Caps Lock already applied), or else the
+// design's: a small Latin letter unless Shift is held, the digit or the space.
 char typedCharacter(int key) {
+    if (heldKeyLetters[key] != 0) {
+        return static_cast<char>(heldKeyLetters[key]);
+    }
     bool letter = key >= kVkA && key <= kVkZ;
     if (letter && heldKeyTable[kVkShift] == 0) {
         return static_cast<char>(key + kSmallLetterOffset);
@@ -55,10 +63,15 @@ void typeCharacter(char* name) {
     }
     takeKeyPress(heldKeyTable, key);
     size_t length = std::strlen(name);
-    if (length >= kMaxNameLength) {
+    // A layout's letter the font has no glyph for (ё, і, one the code page lacks) would be an
+    // invisible part of the name: it is not typed.
+    const char typed = typedCharacter(key);
+    const bool drawn =
+        heldKeyLetters[key] == 0 || glyphTable.glyphs[static_cast<uint8_t>(typed)].width > 0;
+    if (length >= kMaxNameLength || !drawn) {
         return;
     }
-    name[length] = typedCharacter(key);
+    name[length] = typed;
     name[length + 1] = '\0';
     if (textWidth(name) > kMaxNameWidth) {
         name[length] = '\0';

@@ -10,7 +10,8 @@ struct HighScoreTable;
 constexpr int32_t kMaxNameWidth = 72;
 
 // One step of the name entry: types the one held character key (small letters unless Shift is
-// held), Backspace removes the last character, Enter records the result in the table of the
+// held; a letter of the keyboard layout that is not Latin as the layout typed it, when the font
+// draws it), Backspace removes the last character, Enter records the result in the table of the
 // record's game type and opens the results screen.
 void updateNameEntry(GameRecord& record);
 

@@ -1,5 +1,6 @@
 #include "shell/display_window.h"
 
+#include "language/translation.h"
 #include "platform/display.h"
 #include "platform/message_box.h"
 #include "render/frame.h"
@@ -13,7 +14,8 @@
 namespace {
 
 void showOpenError(const char* text) {
-    showMessageBox(text, texts::kErrorCaption, BoxButtons::Ok, BoxIcon::Exclamation);
+    showMessageBox(translated(text), translated(texts::kErrorCaption), BoxButtons::Ok,
+                   BoxIcon::Exclamation);
 }
 
 const char* openFailureText(OpenFailure failure) {
@@ -63,12 +65,12 @@ bool openDisplayWindow(const char* title, int width, int height, int /*bits*/,
         return false;
     }
     if (fullScreen != 0 && !fullScreenAvailable()) {
-        BoxAnswer answer =
-            showMessageBox(texts::kFullScreenQuestion, texts::kFullScreenQuestionCaption,
-                           BoxButtons::YesNo, BoxIcon::Exclamation);
+        BoxAnswer answer = showMessageBox(translated(texts::kFullScreenQuestion),
+                                          texts::kFullScreenQuestionCaption, BoxButtons::YesNo,
+                                          BoxIcon::Exclamation);
         if (answer != BoxAnswer::Yes) {
-            showMessageBox(texts::kProgramWillClose, texts::kErrorCaption, BoxButtons::Ok,
-                           BoxIcon::Stop);
+            showMessageBox(translated(texts::kProgramWillClose), translated(texts::kErrorCaption),
+                           BoxButtons::Ok, BoxIcon::Stop);
             return false;
         }
         fullScreen = 0;

@@ -1,4 +1,5 @@
-// Process entry of Brikavela: the command line, then the game.
+// Process entry of Brikavela: the command line and the interface's language, then the game.
+#include "language/interface_language.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 
@@ -11,8 +12,10 @@ int main(int argc, char** argv) {
         arguments.emplace_back(argv[i]);
     }
     CommandLine line = parseCommandLine(arguments);
+    const std::vector<std::string> localeDirectories = localeDirectoriesOfThisProgram();
+    useLanguageOf(line, localeDirectories);
     if (line.action != CommandAction::Play) {
-        return answerCommandLine(line);
+        return answerCommandLine(line, availableLanguages(localeDirectories));
     }
     return runBrikavela({}, line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen);
 }

@@ -2,6 +2,7 @@
 #include "platform/message_box.h"
 
 #include "platform/sdl/video.h"
+#include "resources/cp1251.h"
 
 #include <cstdio>
 #include <string>
@@ -9,37 +10,6 @@
 namespace {
 
 std::function<BoxAnswer(const MessageBoxCall&)> responder;
-
-// The Unicode code point of a Windows-1251 byte; bytes the game's texts never use read as '?'.
-unsigned codePointOf1251(unsigned char c) {
-    if (c < 0x80) {
-        return c;
-    }
-    if (c >= 0xC0) {
-        return 0x0410 + (c - 0xC0); // А..я
-    }
-    if (c == 0xA8) {
-        return 0x0401; // Ё
-    }
-    if (c == 0xB8) {
-        return 0x0451; // ё
-    }
-    return '?';
-}
-
-std::string utf8From1251(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        unsigned codePoint = codePointOf1251(*p);
-        if (codePoint < 0x80) {
-            out += static_cast<char>(codePoint);
-        } else {
-            out += static_cast<char>(0xC0 | (codePoint >> 6));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
-    }
-    return out;
-}
 
 Uint32 iconFlag(BoxIcon icon) {
     switch (icon) {
@@ -58,8 +28,8 @@ BoxAnswer showMessageBox(const char* text, const char* caption, BoxButtons butto
     if (responder) {
         return responder({text, caption, buttons, icon});
     }
-    std::string message = utf8From1251(text);
-    std::string title = utf8From1251(caption);
+    std::string message = cp1251ToUtf8(text);
+    std::string title = cp1251ToUtf8(caption);
     std::fprintf(stderr, "brikavela: %s: %s\n", title.c_str(), message.c_str());
 
     SDL_MessageBoxButtonData okButton[] = {

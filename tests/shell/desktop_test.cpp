@@ -86,9 +86,13 @@ class Desktop : public ::testing::Test {
         return environment;
     }
 
-    std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment) {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{BRIK_GAME}, environment,
-                                              work().string(), (root_ / "stderr.txt").string());
+    std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment,
+                                            const std::vector<std::string>& arguments = {},
+                                            const std::string& errors = "stderr.txt") {
+        std::vector<std::string> command = {BRIK_GAME};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(command, environment, work().string(),
+                                              (root_ / errors).string());
     }
 
     // Presses a key the way a keyboard does (XTEST) on the focused window, holding it down for a
@@ -184,7 +188,82 @@ bool everyPixelDoubled(const std::vector<uint8_t>& rgb, int width, int height) {
     return lit;
 }
 
+// The rows of a 640 x 480 capture (top row first) that show the menu's second, third and fourth
+// root entries (drawing-space y 185 to 270): not the selected first one, whose highlight turns.
+std::vector<uint8_t> unselectedRootEntries(const std::vector<uint8_t>& rgb) {
+    constexpr size_t kRowBytes = 640 * 3;
+    return std::vector<uint8_t>(rgb.begin() + (480 - 270) * kRowBytes,
+                                rgb.begin() + (480 - 185) * kRowBytes);
+}
+
+bool hasWhite(const std::vector<uint8_t>& rgb) {
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        if (rgb[i] == 255 && rgb[i + 1] == 255 && rgb[i + 2] == 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+TEST_F(Desktop, TheDesktopsLanguageOrTheCommandLineChoosesTheMenusLanguage) {
+    const struct {
+        const char* what;
+        std::vector<std::string> variables;
+        std::vector<std::string> arguments;
+        bool english;
+    } cases[] = {
+        {"no locale", {}, {}, false},
+        {"LANG=C", {"LANG=C"}, {}, false},
+        {"a Russian desktop", {"LANG=ru_RU.UTF-8"}, {}, false},
+        {"an American desktop", {"LANG=en_US.UTF-8"}, {}, true},
+        {"a German desktop", {"LANG=de_DE.UTF-8"}, {}, true},
+        {"--language ru on an American desktop", {"LANG=en_US.UTF-8"}, {"--language", "ru"}, false},
+        {"--language en under C", {"LANG=C"}, {"--language", "en"}, true},
+    };
+    // All at once, each on its own server: the start-up fade takes five seconds.
+    std::vector<std::unique_ptr<XvfbServer>> servers;
+    std::vector<std::unique_ptr<ChildProcess>> games;
+    for (const auto& c : cases) {
+        servers.push_back(std::make_unique<XvfbServer>(640, 480));
+        ASSERT_TRUE(servers.back()->ok()) << kNoXvfb;
+        std::vector<std::string> environment = environmentOn(*servers.back());
+        environment.insert(environment.end(), c.variables.begin(), c.variables.end());
+        games.push_back(
+            startGame(environment, c.arguments, "stderr" + std::to_string(games.size()) + ".txt"));
+    }
+    std::vector<uint8_t> russian;
+    std::vector<uint8_t> english;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        XConnection x(servers[i]->name());
+        ASSERT_TRUE(x.ok());
+        Window window = windowShowingAPicture(x, *games[i]);
+        ASSERT_NE(window, 0u);
+        // Full white shows only once the fade is over.
+        std::vector<uint8_t> entries;
+        const Clock::time_point start = Clock::now();
+        int width = 0;
+        int height = 0;
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            entries = unselectedRootEntries(x.capture(window, width, height));
+        } while (!hasWhite(entries) && secondsSince(start) < kStartSeconds);
+        ASSERT_EQ(std::make_pair(width, height), std::make_pair(640, 480));
+        ASSERT_TRUE(hasWhite(entries)) << "the menu never came up";
+        std::vector<uint8_t>& same = cases[i].english ? english : russian;
+        if (same.empty()) {
+            same = entries;
+        } else {
+            EXPECT_TRUE(entries == same)
+                << "the entries differ from the other runs in the language";
+        }
+        x.askToClose(window);
+        EXPECT_EQ(games[i]->waitForExit(kStartSeconds), 0);
+    }
+    EXPECT_FALSE(russian == english);
+}
 
 TEST_F(Desktop, WithoutAGraphicalSessionTheGameSaysSoInOneLineAndEndsAtOnce) {
     // An SSH shell or a service has no display; some have a runtime directory, some none.

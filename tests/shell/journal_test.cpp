@@ -117,8 +117,10 @@ Journal recordAndReplay(PacingChoice pacing, int frameLimit) {
         }
         if (random() % 3 == 0) {
             uint8_t key = keys[random() % keys.size()];
+            // The A key now and then as a Russian layout types it: "ф".
+            const uint8_t letter = key == kVkA && random() % 2 ? 0xF4 : 0;
             postMessageForTests(
-                {random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false});
+                {random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false, letter});
         }
         if (frames == frameLimit - 1) {
             postMessageForTests({MessageKind::Close, 0, false});
@@ -154,6 +156,8 @@ Journal recordAndReplay(PacingChoice pacing, int frameLimit) {
 
 TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
     recordAndReplay(PacingChoice::Automatic, 600);
+    EXPECT_NE(readFile("run.journal").find("M D 65 0 244\n"), std::string::npos)
+        << "no key-down with a layout's letter was recorded";
 }
 
 // Paced, in a game, the loop runs an update step every millisecond between frames; the journal
@@ -188,6 +192,9 @@ TEST_F(JournalTest, MalformedJournalsAreRefused) {
                          "brikavela-journal 1\nseed x\n",
                          "brikavela-journal 1\nseed 1\nM D 300 0\n",
                          "brikavela-journal 1\nseed 1\nM Q 13 0\n",
+                         "brikavela-journal 1\nseed 1\nM D 65 0 300\n",
+                         "brikavela-journal 1\nseed 1\nM D 65 0 0\n",
+                         "brikavela-journal 1\nseed 1\nM D 65 0 x\n",
                          "brikavela-journal 1\nseed 1\nT\n",
                          "brikavela-journal 1\nseed 1\nR 5\n",
                          "brikavela-journal 1\nseed 1\nR 5 0\n",
