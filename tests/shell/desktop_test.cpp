@@ -96,7 +96,7 @@ class Desktop : public ::testing::Test {
     }
 
     // Presses a key the way a keyboard does (XTEST) on the focused window, holding it down for a
-    // moment as a finger does: a press released before the next frame is lost by design.
+    // moment as a finger does.
     void pressKey(const XvfbServer& server, const char* key) {
         for (const char* action : {"keydown", "keyup"}) {
             std::vector<std::string> environment = {"PATH=/usr/bin:/bin",
