@@ -1,4 +1,4 @@
-// Key codes of the game's messages and key tables (the numbering of the original platform).
+// Key codes of the game's messages and key tables, in Windows virtual-key numbering.
 #pragma once
 
 #include <cstdint>

@@ -109,6 +109,38 @@ bool minimised = false;
 PacingChoice pacingChoice = PacingChoice::Automatic;
 int pretendedRefreshHz = 0;
 
+// Where the player last left the window (position and size in screen coordinates), kept for the
+// rest of the run: a window reopened after full-screen comes back there. Unknown until a window
+// has closed; the first window opens at the frame's size.
+struct WindowPlace {
+    bool known = false;
+    SDL_Rect rect{};
+};
+WindowPlace lastWindowPlace;
+
+void rememberWindowPlace(SDL_Window* window) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        return; // full-screen (desktop full-screen included) says nothing of the window
+    }
+    SDL_Rect rect{};
+    SDL_GetWindowPosition(window, &rect.x, &rect.y);
+    SDL_GetWindowSize(window, &rect.w, &rect.h);
+    if (rect.w > 0 && rect.h > 0) {
+        lastWindowPlace = {true, rect};
+    }
+}
+
+// A place on no display any more (a monitor unplugged, a smaller desktop) would hide the window.
+bool onSomeDisplay(const SDL_Rect& rect) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_HasIntersection(&bounds, &rect)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool sameName(const char* a, const char* b) {
     return a != nullptr && b != nullptr && SDL_strcasecmp(a, b) == 0;
 }
@@ -342,10 +374,9 @@ void setWindowIcon(SDL_Window* window) {
 }
 
 // Mesa's software renderer starts a drawing thread per core, however little there is to draw. The
-// game's drawing grows with the screen it is scaled onto, not with the cores, and on a 15-core
-// machine waking 15 threads every frame cost more than the drawing: the idle menu at 1280 x 720
-// took 89 % of a core with 15 threads and 54 % with 2, and 1920 x 1080 still drew every frame in
-// time with 4. So the renderer is asked for threads by the desktop's size. The player's own
+// game's drawing grows with the screen it is scaled onto, not with the cores, and on a machine of
+// many cores waking every one of them each frame costs more than the drawing itself; so the
+// renderer is asked for threads by the desktop's size (softwareRendererThreads). The player's own
 // LP_NUM_THREADS stands; other drivers never read it.
 void sizeSoftwareRendererThreads() {
     if (environmentValue("LP_NUM_THREADS") != nullptr) {
@@ -449,8 +480,17 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
             windowHeight = desktop.h;
         }
     } else {
-        // Opens at the frame's size; the player may make it larger (the frame scales with it).
+        // Opens at the frame's size, or where the player last left it; the player may resize it
+        // (the frame scales with it).
         flags |= SDL_WINDOW_RESIZABLE;
+        if (lastWindowPlace.known) {
+            windowWidth = lastWindowPlace.rect.w;
+            windowHeight = lastWindowPlace.rect.h;
+            if (onSomeDisplay(lastWindowPlace.rect)) {
+                x = lastWindowPlace.rect.x;
+                y = lastWindowPlace.rect.y;
+            }
+        }
     }
     d->window.reset(sdlCheck(SDL_CreateWindow(title, x, y, windowWidth, windowHeight, flags),
                              "SDL_CreateWindow"));
@@ -502,6 +542,9 @@ void closeWindow() {
     if (display->context) {
         releaseFrame(*display);
         SDL_GL_MakeCurrent(display->window.get(), nullptr);
+    }
+    if (display->window) {
+        rememberWindowPlace(display->window.get());
     }
     delete display;
     display = nullptr;

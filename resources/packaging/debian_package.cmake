@@ -16,6 +16,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What SDL opens at run time, which dpkg-shlibdeps cannot see in the program: libGL.so.1 for
+# OpenGL through GLX on X11 (libgl1 brings the GLX vendor library and Mesa's drivers with it), and
+# libEGL.so.1 for OpenGL on Wayland (libegl1 brings Mesa's EGL). CPack adds the computed
+# dependencies to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brikavela developers <brikavela@users.noreply.github.com>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/brikavela/brikavela)

@@ -19,6 +19,7 @@ expected_tree() {
         echo "$program_dir/brikavela"
         echo "libexec/brikavela/brikavela-launcher"
         echo "share/applications/io.github.brikavela.Brikavela.desktop"
+        echo "share/doc/brikavela/behaviour.md"
         echo "share/doc/brikavela/changelog.gz"
         echo "share/doc/brikavela/copyright"
         for side in "${icon_sides[@]}"; do

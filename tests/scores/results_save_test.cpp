@@ -141,7 +141,7 @@ TEST_F(ResultsSaveTest, TheFilesOwnerAndGroupAreKeptWhereThePlayerMay) {
     EXPECT_EQ(readFileBytes(file), expected);
 }
 
-// The design's rule: a file that cannot be opened for writing is not written.
+// A file that cannot be opened for writing is not written.
 TEST_F(ResultsSaveTest, AFileThePlayerMadeReadOnlyIsNotReplaced) {
     std::string home = ordinaryUsersDirectory("home", 0755);
     std::string path = home + "/results.dat";

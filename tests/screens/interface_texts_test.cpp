@@ -98,9 +98,9 @@ struct Language {
     const char* colourTable;
     int colourTableX;
     // Message boxes: the full-screen question, its refusal, and a window that cannot be made.
-    // (The Windows failures of registering a window class, of device contexts, pixel formats and
-    // of closing have no counterpart on SDL, so no box ever shows them; a context that cannot be
-    // made or made current, and a frame that cannot be set up, need a broken OpenGL driver.)
+    // (The texts for registering a window class, for device contexts, pixel formats and closing
+    // name steps SDL takes itself, so no box ever shows them; a context that cannot be made or
+    // made current, and a frame that cannot be set up, need a broken OpenGL driver.)
     const char* errorCaption;
     const char* question;
     const char* programWillClose;

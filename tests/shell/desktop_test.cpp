@@ -31,8 +31,8 @@ constexpr const char* kWindowTitle = "Brikavela v1.0";
 constexpr double kStartSeconds = 15;
 
 constexpr const char* kNoXvfb = "Xvfb did not start (scripts/install-deps --test installs it)";
-// How long a test holds a key down: several frames even of a slow sanitizer build.
-constexpr int kKeyHoldMs = 300;
+// Xvfb's arguments for a keyboard that repeats no key within a test: a held key is one press.
+const std::vector<std::string> kNoKeyRepeat = {"-ardelay", "3600000"};
 
 using Clock = std::chrono::steady_clock;
 
@@ -95,17 +95,25 @@ class Desktop : public ::testing::Test {
                                               (root_ / errors).string());
     }
 
-    // Presses a key the way a keyboard does (XTEST) on the focused window, holding it down for a
-    // moment as a finger does.
-    void pressKey(const XvfbServer& server, const char* key) {
-        for (const char* action : {"keydown", "keyup"}) {
-            std::vector<std::string> environment = {"PATH=/usr/bin:/bin",
-                                                    "DISPLAY=" + server.name()};
-            ChildProcess tool({BRIK_XDOTOOL, action, key}, environment, root_.string(),
-                              (root_ / "xdotool.txt").string());
-            EXPECT_EQ(tool.waitForExit(kStartSeconds), 0) << tool.standardError();
-            std::this_thread::sleep_for(std::chrono::milliseconds(kKeyHoldMs));
-        }
+    // Presses or lets go of a key the way a keyboard does (XTEST), on the focused window.
+    void sendKey(const XvfbServer& server, const char* action, const char* key) {
+        std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "DISPLAY=" + server.name()};
+        ChildProcess tool({BRIK_XDOTOOL, action, key}, environment, root_.string(),
+                          (root_ / "xdotool.txt").string());
+        EXPECT_EQ(tool.waitForExit(kStartSeconds), 0) << tool.standardError();
+    }
+
+    // Switches with F1 from the game's window `from` and returns the window that replaces it; 0,
+    // with the failure recorded, when none comes. F1 is held down until the new window is there,
+    // as a finger holds it until the screen changes (a loaded machine may take long for a
+    // frame). The server repeats no key (kNoKeyRepeat), so however long it is held it is one
+    // press.
+    Window switchWithF1(const XvfbServer& server, XConnection& x, Window from) {
+        EXPECT_TRUE(x.waitForFocus(from, kStartSeconds));
+        sendKey(server, "keydown", "F1");
+        Window to = x.waitForWindow(kWindowTitle, kStartSeconds, from);
+        sendKey(server, "keyup", "F1");
+        return to;
     }
 
     // A results file unlike the default one, so a save of the tables in memory can be told from
@@ -386,7 +394,7 @@ TEST_F(Desktop, ADisplayLostWhenTheResultsCannotBeSavedEndsWithAFailure) {
 }
 
 TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
-    XvfbServer server(1600, 1200);
+    XvfbServer server(1600, 1200, kNoKeyRepeat);
     ASSERT_TRUE(server.ok()) << kNoXvfb;
     XConnection x(server.name());
     ASSERT_TRUE(x.ok());
@@ -396,9 +404,7 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1600, 1200));
 
     // F1: the game reopens in a window of the frame's size, which the window manager may resize.
-    ASSERT_TRUE(x.waitForFocus(fullScreen, kStartSeconds));
-    pressKey(server, "F1");
-    Window window = x.waitForWindow(kWindowTitle, kStartSeconds, fullScreen);
+    Window window = switchWithF1(server, x, fullScreen);
     ASSERT_NE(window, 0u) << game->standardError();
     EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
     XConnection::SizeHints hints = x.sizeHintsOf(window);
@@ -409,7 +415,7 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
 
     // Dragged to twice the size, the frame fills it with every pixel doubled, not blurred. A
     // capture may catch a frame half drawn, so a few are taken.
-    x.moveAndResize(window, 1280, 960);
+    x.moveAndResize(window, 0, 0, 1280, 960);
     bool doubled = false;
     int width = 0;
     int height = 0;
@@ -425,4 +431,67 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(fs::exists(results()));
+}
+
+TEST_F(Desktop, AWindowReopensAfterFullScreenAtTheSizeAndPlaceThePlayerGaveIt) {
+    XvfbServer server(1920, 1200, kNoKeyRepeat);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    auto game = startGame(environmentOn(server), {"--windowed"});
+    Window window = windowShowingAPicture(x, *game);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
+    EXPECT_EQ(x.positionOf(window), std::make_pair((1920 - 640) / 2, (1200 - 480) / 2));
+
+    // F1 to full-screen and F1 back: the window that comes back is the one the player left.
+    auto toggleTwice = [&](Window from) {
+        Window fullScreen = switchWithF1(server, x, from);
+        if (fullScreen == 0) {
+            ADD_FAILURE() << "no full-screen window\n" << game->standardError();
+            return fullScreen;
+        }
+        EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1920, 1200));
+        Window back = switchWithF1(server, x, fullScreen);
+        if (back == 0) {
+            ADD_FAILURE() << "no window back from full-screen\n" << game->standardError();
+        }
+        return back;
+    };
+    // Waits until the game draws for the window's new size: it has seen the resize.
+    auto waitForSize = [&](Window w, int width, int height) {
+        Clock::time_point start = Clock::now();
+        while (secondsSince(start) < kStartSeconds) {
+            int shownWidth = 0;
+            int shownHeight = 0;
+            std::vector<uint8_t> rgb = x.capture(w, shownWidth, shownHeight);
+            if (shownWidth == width && shownHeight == height &&
+                everyPixelDoubled(rgb, shownWidth, shownHeight)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+
+    x.moveAndResize(window, 300, 120, 1280, 960);
+    ASSERT_TRUE(waitForSize(window, 1280, 960)) << "the game never drew for the new size\n"
+                                                << game->standardError();
+    Window back = toggleTwice(window);
+    ASSERT_NE(back, 0u);
+    EXPECT_EQ(x.sizeOf(back), std::make_pair(1280, 960));
+    EXPECT_EQ(x.positionOf(back), std::make_pair(300, 120));
+
+    // Left where no screen shows it, the window comes back at its size, centred on the screen.
+    // The game learns of the move before the F1 that follows it: X delivers events in order.
+    x.moveAndResize(back, 5000, 3000, 1280, 960);
+    Window centred = toggleTwice(back);
+    ASSERT_NE(centred, 0u);
+    EXPECT_EQ(x.sizeOf(centred), std::make_pair(1280, 960));
+    EXPECT_EQ(x.positionOf(centred), std::make_pair((1920 - 1280) / 2, (1200 - 960) / 2));
+
+    x.askToClose(centred);
+    std::optional<int> status = game->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 0);
 }

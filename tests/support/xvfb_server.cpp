@@ -174,8 +174,16 @@ XConnection::SizeHints XConnection::sizeHintsOf(Window window) {
     return result;
 }
 
-void XConnection::moveAndResize(Window window, int width, int height) {
-    XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned>(width),
+std::pair<int, int> XConnection::positionOf(Window window) {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void XConnection::moveAndResize(Window window, int x, int y, int width, int height) {
+    XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
     XSync(display_, False);
 }

@@ -54,6 +54,9 @@ class XConnection {
     // Width and height of a window.
     std::pair<int, int> sizeOf(Window window);
 
+    // Where a window's top-left corner lies on the screen.
+    std::pair<int, int> positionOf(Window window);
+
     // The size limits the window asks of a window manager: the maximum is 0 x 0 when it sets
     // none.
     struct SizeHints {
@@ -61,9 +64,9 @@ class XConnection {
     };
     SizeHints sizeHintsOf(Window window);
 
-    // Moves the window to the screen's top-left corner and resizes it, as a window manager does
-    // when the user drags it there by its border.
-    void moveAndResize(Window window, int width, int height);
+    // Moves the window's top-left corner to (x, y) on the screen and resizes it, as a window
+    // manager does when the user drags it there by its border.
+    void moveAndResize(Window window, int x, int y, int width, int height);
 
     // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
     void askToClose(Window window);
