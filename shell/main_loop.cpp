@@ -25,6 +25,8 @@
 #include "state/key_tables.h"
 #include "title/title_animation.h"
 
+#include <bitset>
+
 namespace {
 
 // How long the loop sleeps at most while the window is minimised and nothing happens.
@@ -38,6 +40,9 @@ const LoopHooks* activeHooks = nullptr;
 
 // Watching one replay from the command line: the results file is neither read nor written.
 bool replayOnly = false;
+// Keys whose key-down came since the last update step, and since the last frame step.
+std::bitset<kKeyTableSize> pressedSinceUpdate;
+std::bitset<kKeyTableSize> pressedSinceFrame;
 
 void startUp() {
     // The font is compiled in; were it ever missing, texts would simply not show.
@@ -62,6 +67,8 @@ void startUp() {
     fullScreen = 1;
     windowActive = 0;
     frameCount = 0;
+    pressedSinceUpdate.reset();
+    pressedSinceFrame.reset();
 }
 
 // A result is on disk as soon as it is recorded, so no crash or kill afterwards can lose it;
@@ -76,6 +83,51 @@ void toggleFullScreen() {
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
                            fullScreen != 0)) {
         quitRequested = 1;
+    }
+}
+
+// Whether the update step runs rules timed by the clock (gravity, the held down key): in a game
+// that goes on. Elsewhere only a message or a frame changes what an update step does.
+bool timedRulesRun() {
+    return appState == kAppGame && gameRecord != nullptr && gameRecord->gameOver == 0;
+}
+
+// Whether a frame step reads this key now: F1 always (the full-screen toggle); every key on the
+// results screen and after a game over (the name entry), which read their keys while drawn.
+bool readWhileDrawn(uint8_t key) {
+    return key == kVkF1 || appState == kAppResults ||
+           (appState == kAppGame && gameRecord != nullptr && gameRecord->gameOver != 0);
+}
+
+// A press whose release was already waiting with it counts as one held for a moment: before the
+// release, the step that reads the key runs once (a frame step where the key is read while
+// drawn, an update step elsewhere), unless one has run since the press.
+void letTheTapCount(uint8_t key) {
+    if (pressedSinceFrame[key] && readWhileDrawn(key)) {
+        frameStep();
+    } else if (pressedSinceUpdate[key]) {
+        updateStep();
+    }
+}
+
+// Dispatches one message taken from the queue, letting a tapped key count first.
+void handleMessage(const Message& message, const LoopHooks& hooks) {
+    int before = frameCount;
+    if (message.kind == MessageKind::KeyUp) {
+        letTheTapCount(message.key);
+    }
+    windowProcedure(message);
+    if (message.kind == MessageKind::KeyDown) {
+        pressedSinceUpdate[message.key] = true;
+        pressedSinceFrame[message.key] = true;
+    }
+    if (frameCount != before) {
+        if (hooks.afterFrame) {
+            hooks.afterFrame(frameCount);
+        }
+        if (hooks.frameLimit > 0 && frameCount >= hooks.frameLimit) {
+            quitRequested = 1;
+        }
     }
 }
 
@@ -94,21 +146,16 @@ void runMainLoop(const LoopHooks& hooks) {
                 quitRequested = 1;
                 break;
             }
-            int before = frameCount;
-            windowProcedure(message);
-            if (frameCount != before) {
-                if (hooks.afterFrame) {
-                    hooks.afterFrame(frameCount);
-                }
-                if (hooks.frameLimit > 0 && frameCount >= hooks.frameLimit) {
-                    quitRequested = 1;
-                }
-            }
+            handleMessage(message, hooks);
         } else if (windowActive == 1) {
+            // No frame is due: the time until it belongs to the update step.
             if (hooks.onIdleUpdate) {
                 hooks.onIdleUpdate();
             }
             updateStep();
+            if (!hooks.takeMessage) {
+                waitForNextUpdate(timedRulesRun());
+            }
         } else {
             waitForMessage(kMinimisedWaitMs);
         }
@@ -139,6 +186,7 @@ void shutDown() {
 
 void updateStep() {
     recordBeforeUpdate();
+    pressedSinceUpdate.reset();
     frameClock =
         activeHooks && activeHooks->readClock ? activeHooks->readClock() : processClockMs();
     if (activeHooks && activeHooks->onClock) {
@@ -161,6 +209,7 @@ void updateStep() {
 }
 
 void frameStep() {
+    pressedSinceFrame.reset();
     updateStep();
     renderFrame();
     recordAfterFrame();

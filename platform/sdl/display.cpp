@@ -1,8 +1,8 @@
 // The display window over SDL2 and OpenGL: a fixed-size off-screen frame scaled to the drawable.
 #include "platform/display.h"
 
+#include "platform/clock.h"
 #include "platform/frame_scaling.h"
-#include "platform/precise_wait.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_check.h"
 #include "platform/sdl/video.h"
@@ -100,7 +100,8 @@ struct Display {
     int64_t refreshCheckedUs = 0;
     int boundWidth = 0; // the largest drawable presented to (see findDrawableBound)
     int boundHeight = 0;
-    bool holdForSize = false; // presents hold the X server while the size is read (XSizeHold)
+    bool holdForSize = false;   // presents hold the X server while the size is read (XSizeHold)
+    int64_t nextFrameDueUs = 0; // on the process clock
 };
 
 // A plain pointer, so nothing calls SDL or OpenGL from a destructor as the process ends (when the
@@ -110,6 +111,7 @@ bool fullScreenRefused = false;
 bool cursorShown = true;
 bool minimised = false;
 PacingChoice pacingChoice = PacingChoice::Automatic;
+int pretendedRefreshHz = 0;
 
 // Where the player last left the window (position and size in screen coordinates), kept for the
 // rest of the run: a window reopened after full-screen comes back there. Unknown until a window
@@ -206,6 +208,9 @@ void reportNoGraphicalSession(const char* reason) {
 
 // The refresh rate of the display that shows the window; 0 when it is not known.
 int refreshRateOf(SDL_Window* window) {
+    if (pretendedRefreshHz > 0) {
+        return pretendedRefreshHz;
+    }
     int index = SDL_GetWindowDisplayIndex(window);
     SDL_DisplayMode mode;
     if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) {
@@ -393,20 +398,19 @@ void bindFrameForDrawing(Display& d) {
     glViewport(0, 0, d.frame.width, d.frame.height);
 }
 
-// Where the swap does not wait for the display, waits out the rest of its refresh period.
-void paceAfterSwap(Display& d) {
+// When the next frame is due: where the swap does not wait for the display, once the rest of its
+// refresh period has passed; otherwise at once.
+void scheduleNextFrame(Display& d) {
+    int64_t now = processClockUs();
     if (!d.paced) {
+        d.nextFrameDueUs = now;
         return;
     }
-    int64_t now = monotonicMicroseconds();
     if (now - d.refreshCheckedUs >= kRefreshCheckIntervalUs) {
         d.refreshCheckedUs = now;
         changeFramePacingRefresh(d.pacer, refreshRateOf(d.window.get()));
     }
-    int64_t deadline = frameWaitDeadline(d.pacer, now);
-    if (deadline > now) {
-        waitUntilMicroseconds(deadline);
-    }
+    d.nextFrameDueUs = frameWaitDeadline(d.pacer, now);
 }
 
 // The icon resource: width and height as 16-bit little-endian values, then RGBA rows, top first.
@@ -586,10 +590,11 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     d->paced =
         pacingChoice == PacingChoice::Always ||
         (pacingChoice == PacingChoice::Automatic && !isHeadlessDriver(SDL_GetCurrentVideoDriver()));
-    int64_t now = monotonicMicroseconds();
+    int64_t now = processClockUs();
     startFramePacing(d->pacer, refreshRateOf(d->window.get()),
                      vsync && pacingChoice != PacingChoice::Always, now);
     d->refreshCheckedUs = now;
+    d->nextFrameDueUs = now;
 
     setWindowIcon(d->window.get());
     SDL_ShowWindow(d->window.get());
@@ -633,14 +638,18 @@ void presentFrame() {
     if (!drawableWithinBound(d, drawableWidth, drawableHeight)) {
         hold.release();
         askWithinBound(d, drawableWidth, drawableHeight);
-        paceAfterSwap(d);
+        scheduleNextFrame(d);
         return;
     }
     scaleFrameOnto(d, 0, drawableWidth, drawableHeight);
     hold.release();
     SDL_GL_SwapWindow(d.window.get());
     bindFrameForDrawing(d);
-    paceAfterSwap(d);
+    scheduleNextFrame(d);
+}
+
+int64_t nextFrameDueUs() {
+    return display != nullptr ? display->nextFrameDueUs : 0;
 }
 
 void setCursorVisible(bool visible) {
@@ -694,6 +703,10 @@ std::vector<uint8_t> scaleFrameForTests(int windowWidth, int windowHeight) {
 
 void choosePacingForTests(PacingChoice choice) {
     pacingChoice = choice;
+}
+
+void pretendRefreshRateForTests(int refreshHz) {
+    pretendedRefreshHz = refreshHz;
 }
 
 const FramePacer* framePacerForTests() {
