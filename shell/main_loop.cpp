@@ -26,11 +26,17 @@
 #include "title/title_animation.h"
 
 #include <bitset>
+#include <optional>
 
 namespace {
 
 // How long the loop sleeps at most while the window is minimised and nothing happens.
 constexpr int kMinimisedWaitMs = 100;
+// The longest time without an update step that the loop makes up for afterwards, one step for
+// each millisecond missed: a swap that waits for a 30 Hz display's vertical sync, or a sleep that
+// overran on a loaded machine. A longer gap (a full-screen switch, the process stopped) is a stall,
+// after which play goes on from the next reading as after any stall.
+constexpr int64_t kLongestMadeUpGapMs = 50;
 
 int frameCount = 0;
 // Whether the tables came from the results file at start-up (and not from the defaults).
@@ -40,6 +46,9 @@ const LoopHooks* activeHooks = nullptr;
 
 // Watching one replay from the command line: the results file is neither read nor written.
 bool replayOnly = false;
+// The clock reading of the last update step (none yet when unset).
+std::optional<int32_t> lastUpdateClock;
+
 // Keys whose key-down came since the last update step, and since the last frame step.
 std::bitset<kKeyTableSize> pressedSinceUpdate;
 std::bitset<kKeyTableSize> pressedSinceFrame;
@@ -69,6 +78,7 @@ void startUp() {
     frameCount = 0;
     pressedSinceUpdate.reset();
     pressedSinceFrame.reset();
+    lastUpdateClock.reset();
 }
 
 // A result is on disk as soon as it is recorded, so no crash or kill afterwards can lose it;
@@ -131,11 +141,37 @@ void handleMessage(const Message& message, const LoopHooks& hooks) {
     }
 }
 
+// Runs the update steps the loop could not run while it was held up (a swap that waits for the
+// display's vertical sync holds it for most of a period), each at its own millisecond and before
+// anything newer is handled, so the timed rules of play keep the clock's pace on every display.
+// A replay takes these steps from its journal instead, as idle updates.
+void makeUpMissedUpdates(const LoopHooks& hooks) {
+    if (hooks.takeMessage || hooks.readClock || !lastUpdateClock || windowActive != 1 ||
+        !timedRulesRun()) {
+        return;
+    }
+    const int32_t now = processClockMs();
+    const int64_t gap = static_cast<int64_t>(now) - *lastUpdateClock;
+    if (gap <= 1 || gap > kLongestMadeUpGapMs) {
+        return;
+    }
+    for (int32_t clock = *lastUpdateClock + 1; clock < now; ++clock) {
+        if (windowActive != 1 || !timedRulesRun() || quitRequested != 0) {
+            return;
+        }
+        if (hooks.onIdleUpdate) {
+            hooks.onIdleUpdate();
+        }
+        updateStepAt(clock);
+    }
+}
+
 void runMainLoop(const LoopHooks& hooks) {
     while (quitRequested == 0) {
         if (hooks.beforeMessage) {
             hooks.beforeMessage(frameCount);
         }
+        makeUpMissedUpdates(hooks);
         Message message;
         bool taken = hooks.takeMessage ? hooks.takeMessage(message) : pollMessage(message);
         if (taken) {
@@ -185,10 +221,15 @@ void shutDown() {
 } // namespace
 
 void updateStep() {
+    updateStepAt(activeHooks && activeHooks->readClock ? activeHooks->readClock()
+                                                       : processClockMs());
+}
+
+void updateStepAt(int32_t clock) {
     recordBeforeUpdate();
     pressedSinceUpdate.reset();
-    frameClock =
-        activeHooks && activeHooks->readClock ? activeHooks->readClock() : processClockMs();
+    frameClock = clock;
+    lastUpdateClock = clock;
     if (activeHooks && activeHooks->onClock) {
         activeHooks->onClock(frameClock);
     }

@@ -54,6 +54,9 @@ int runBrikavela(const LoopHooks& hooks = {}, DisplayStart start = DisplayStart:
 // One update step: takes frameClock and runs the update of the current screen.
 void updateStep();
 
+// One update step at a given clock reading, for a step the loop makes up after being held up.
+void updateStepAt(int32_t clock);
+
 // One frame step: update, draw and present, then the full-screen toggle when F1 was pressed.
 void frameStep();
 

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,22 +40,29 @@ class PacedLoop : public WholeProgramTest {
     }
 };
 
-// A display the loop runs on: its refresh rate, and whether the presents are paced at all.
+// What drawing a frame costs on the injected clock: well inside every period, and long enough
+// that an update step the frame holds up comes late.
+constexpr int64_t kFrameCostUs = 2000;
+
+// A display the loop runs on: its refresh rate, whether the loop paces the presents at all, and
+// how long a frame holds the loop up (a swap that waits for vertical sync holds it a period).
 struct DisplayCase {
     const char* name;
     int refreshHz;
     PacingChoice pacing;
+    int64_t frameCostUs;
 };
 
 const DisplayCase kDisplays[] = {
-    {"30 Hz", 30, PacingChoice::Always}, {"60 Hz", 60, PacingChoice::Always},
-    {"75 Hz", 75, PacingChoice::Always}, {"144 Hz", 144, PacingChoice::Always},
-    {"unpaced", 0, PacingChoice::Never},
+    {"30 Hz", 30, PacingChoice::Always, kFrameCostUs},
+    {"60 Hz", 60, PacingChoice::Always, kFrameCostUs},
+    {"75 Hz", 75, PacingChoice::Always, kFrameCostUs},
+    {"144 Hz", 144, PacingChoice::Always, kFrameCostUs},
+    {"unpaced", 0, PacingChoice::Never, kFrameCostUs},
+    {"swap waits for 30 Hz", 30, PacingChoice::Never, 33333},
+    {"swap waits for 60 Hz", 60, PacingChoice::Never, 16667},
+    {"swap waits for 144 Hz", 144, PacingChoice::Never, 6944},
 };
-
-// What drawing a frame costs on the injected clock: well inside every period, and long enough
-// that an update step the frame holds up comes late.
-constexpr int64_t kFrameCostUs = 2000;
 // Gravity steps watched before the down key is held, counting the game's start as the first.
 constexpr size_t kGravitySteps = 2;
 // Steps watched while the down key is held.
@@ -90,11 +98,24 @@ StepTimes playOn(const DisplayCase& display) {
     LoopHooks hooks;
     hooks.frameLimit = 20000; // a safety net: the run ends by itself long before
     hooks.afterFrame = [&](int) {
-        advanceFakeClockUs(kFrameCostUs);
+        advanceFakeClockUs(display.frameCostUs);
         if (!downPosted && !steps.gravity.empty()) {
             ++steps.gravityFrames;
         }
     };
+    // Every step is seen, also where the loop runs several update steps before it next takes a
+    // message (after a swap that waited for the display).
+    auto noteStep = [&]() {
+        if (appState != kAppGame || gameRecord == nullptr || steps.held.size() > kHeldSteps) {
+            return;
+        }
+        const int32_t stepped = gameRecord->lastStepTime;
+        std::vector<int32_t>& times = downPosted ? steps.held : steps.gravity;
+        if (times.empty() || times.back() != stepped) {
+            times.push_back(stepped);
+        }
+    };
+    hooks.onClock = [&](int32_t) { noteStep(); };
     hooks.beforeMessage = [&](int frames) {
         if (frames != posted && frames <= 4) {
             posted = frames;
@@ -107,11 +128,7 @@ StepTimes playOn(const DisplayCase& display) {
         if (appState != kAppGame || gameRecord == nullptr || closePosted) {
             return;
         }
-        const int32_t stepped = gameRecord->lastStepTime;
-        std::vector<int32_t>& times = downPosted ? steps.held : steps.gravity;
-        if (times.empty() || times.back() != stepped) {
-            times.push_back(stepped);
-        }
+        noteStep();
         if (!downPosted && steps.gravity.size() == kGravitySteps + 1) {
             downPosted = true;
             postMessageForTests({MessageKind::KeyDown, kVkDown, false});
@@ -231,13 +248,28 @@ TEST_F(PacedLoop, AGameUpdatesEveryMillisecondBetweenFramesAndSleeps) {
     double lastIdleCpu = 0;
     int64_t idleWallUs = 0;
     double idleCpu = 0;
+    // Idle update steps that read a millisecond an earlier idle step had already read.
+    int repeatedReadings = 0;
+    bool idleStepComing = false;
+    std::optional<int32_t> lastIdleReading;
     int posted = -1;
     LoopHooks hooks;
     hooks.frameLimit = kFrames;
+    hooks.onClock = [&](int32_t reading) {
+        if (!idleStepComing) {
+            return;
+        }
+        idleStepComing = false;
+        if (lastIdleReading && reading <= *lastIdleReading) {
+            ++repeatedReadings;
+        }
+        lastIdleReading = reading;
+    };
     hooks.onIdleUpdate = [&] {
         if (framesDrawn() < kCountedFrom) {
             return;
         }
+        idleStepComing = true;
         ++idleUpdates;
         const int64_t nowUs = processClockUs();
         const double cpu = threadCpuSeconds();
@@ -260,10 +292,11 @@ TEST_F(PacedLoop, AGameUpdatesEveryMillisecondBetweenFramesAndSleeps) {
     EXPECT_EQ(runBrikavela(hooks), 0);
 
     EXPECT_EQ(appState, kAppGame);
-    // Some 45 a frame at 20 Hz on an idle machine, fewer on a loaded one (the fake clock of the
-    // test above counts them exactly), never more than one a millisecond.
+    // Some 45 a frame at 20 Hz (the fake clock of the test above counts them exactly), never two
+    // for one millisecond of the clock: a wait that overran on a loaded machine is made up
+    // afterwards one step for each millisecond it missed, never more.
     ASSERT_GT(idleWallUs, 0) << "no two update steps between frames";
-    EXPECT_LE(idleUpdates, idleWallUs / 1000 + 2 * (kFrames - kCountedFrom));
+    EXPECT_EQ(repeatedReadings, 0) << idleUpdates << " update steps";
     // A spinning wait would burn the whole of the time (or its share of a loaded machine's
     // cores); one that sleeps costs some tens of microseconds a millisecond.
     EXPECT_LT(idleCpu, idleWallUs / 1e6 / 4) << idleUpdates << " update steps";

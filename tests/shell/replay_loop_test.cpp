@@ -41,6 +41,9 @@ namespace {
 
 constexpr int32_t kFrameMs = 30;
 constexpr const char* kReplayFolder = "results.dat.replays";
+// The random generator's seed of the bot's runs, so that each plays the same games every time
+// (the bot may lose a game before it reaches its target).
+constexpr uint32_t kBotSeed = 20261225;
 
 class ReplayLoop : public WholeProgramTest {
   protected:
@@ -93,6 +96,7 @@ TEST_P(BotReplay, PlaysAgainFrameForFrameAndIsKeptWithItsRow) {
     BotSession run(gameType, gameType == 0 ? 4 : 60, name);
     RecordedFrames frames;
     LoopHooks hooks;
+    hooks.seed = kBotSeed;
     hooks.frameLimit = 60000;
     hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
     hooks.afterFrame = [&](int) { frames.note(gameRecorder()); };
@@ -179,6 +183,7 @@ namespace {
 void playBotGame(int8_t gameType, const std::string& name) {
     BotSession run(gameType, gameType == 0 ? 4 : 60, name);
     LoopHooks hooks;
+    hooks.seed = kBotSeed;
     hooks.frameLimit = 60000;
     hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
     ASSERT_EQ(runBrikavela(hooks), 0);
@@ -371,13 +376,24 @@ void writeTablesWithRoomAtTheBottom() {
 // The first result takes the last row and keeps its replay; the second pushes it off the table,
 // and its replay goes with it.
 TEST_F(ReplayLoop, ARowPushedOffTheTableLosesItsReplay) {
-    writeTablesWithRoomAtTheBottom();
-    TwoBotGames games(0, 4);
-    LoopHooks hooks;
-    hooks.frameLimit = 80000;
-    hooks.beforeMessage = postEachFrame(kFrameMs, [&games] { return games.next(); });
-    ASSERT_EQ(runBrikavela(hooks), 0);
-    ASSERT_GT(games.secondScore(), games.firstScore());
+    // The bot may lose a game before its target: the first seed whose two games enter the table
+    // one after the other, the second with more points, is the run looked at.
+    std::unique_ptr<TwoBotGames> played;
+    for (uint32_t seed = kBotSeed; seed < kBotSeed + 8 && played == nullptr; ++seed) {
+        fs::remove_all(kReplayFolder);
+        writeTablesWithRoomAtTheBottom();
+        auto games = std::make_unique<TwoBotGames>(0, 4);
+        LoopHooks hooks;
+        hooks.seed = seed;
+        hooks.frameLimit = 80000;
+        hooks.beforeMessage = postEachFrame(kFrameMs, [&games] { return games->next(); });
+        ASSERT_EQ(runBrikavela(hooks), 0);
+        if (games->firstScore() > 1 && games->secondScore() > games->firstScore()) {
+            played = std::move(games);
+        }
+    }
+    ASSERT_NE(played, nullptr) << "no seed gave two games that enter the table in turn";
+    const TwoBotGames& games = *played;
     ASSERT_EQ(games.filesAfterFirst().size(), 1u);
 
     const std::vector<std::string> files = replayFiles();
@@ -398,6 +414,7 @@ TEST_F(ReplayLoop, ARowPushedOffTheTableLosesItsReplay) {
 TEST_F(ReplayLoop, AResultKeptAtTheEndOfARunKeepsItsReplay) {
     BotSession run(0, 4, "Gone");
     LoopHooks hooks;
+    hooks.seed = kBotSeed;
     hooks.frameLimit = 60000;
     hooks.beforeMessage = postEachFrame(kFrameMs, [&run]() -> std::vector<Message> {
         if (run.phase() == BotSession::Naming) {
@@ -426,6 +443,7 @@ TEST_F(ReplayLoop, AReplayFolderThatCannotBeMadeKeepsTheResults) {
     writeFileBytes(kReplayFolder, inTheWay);
     BotSession run(0, 4, "Kept");
     LoopHooks hooks;
+    hooks.seed = kBotSeed;
     hooks.frameLimit = 60000;
     hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
     testing::internal::CaptureStderr();

@@ -105,6 +105,8 @@ class Player {
 
     LoopHooks hooks() {
         LoopHooks hooks;
+        // The same games every time: the bot may lose one before its target.
+        hooks.seed = 20261225;
         hooks.frameLimit = 60000;
         hooks.beforeMessage = [this](int drawn) {
             if (drawn == posted_) {
