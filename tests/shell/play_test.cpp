@@ -40,6 +40,9 @@ namespace {
 
 // Milliseconds the fake clock moves per frame: every held down-key frame is one step.
 constexpr int32_t kFrameMs = 30;
+// The seed of the bot's games: with its pieces the bot reaches the score it plays for in both
+// game types, where some seeds leave it short.
+constexpr uint32_t kBotSeed = 1;
 
 class PlayTest : public WholeProgramTest {
   protected:
@@ -76,6 +79,7 @@ TEST_P(BotTest, ScoresEntersTheTableAndTheSavedFileHoldsIt) {
     std::string tablesAtResults;
     LoopHooks hooks;
     hooks.frameLimit = 60000;
+    hooks.seed = kBotSeed;
     hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
     hooks.afterFrame = [&](int) {
         if (appState == kAppResults && onDiskAtResults.empty()) {
