@@ -393,6 +393,7 @@ VideoStart startVideo() {
         watchForLostXDisplay();
     }
     sizeSoftwareRendererThreads();
+    keepFrameMemory();
     // Held for the whole run: the F1 toggle then reopens without reloading the OpenGL driver.
     sdlOk(SDL_GL_LoadLibrary(nullptr), "SDL_GL_LoadLibrary");
     return VideoStart::Ok;
