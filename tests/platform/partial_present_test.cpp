@@ -16,12 +16,32 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
+
+// Every allocation of the program is counted, so a present that allocates shows.
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -244,6 +264,23 @@ TEST_F(PartialPresent, EveryKindOfScalingShowsWhatAWholePresentShows) {
         EXPECT_GT(partialPresentsForTests(), 60);
         closeWindow();
     }
+}
+
+// Once running, a present allocates nothing: the frames it compares are kept from one to the next.
+TEST_F(PartialPresent, PresentsAllocateNothingOnceRunning) {
+    ASSERT_TRUE(open(true));
+    std::mt19937 random(5);
+    for (int frame = 0; frame < 5; ++frame) {
+        drawRandomChanges(random);
+        presentFrame();
+    }
+    const long before = allocations.load();
+    for (int frame = 0; frame < 30; ++frame) {
+        drawRandomChanges(random);
+        presentFrame();
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_GT(partialPresentsForTests(), 30);
 }
 
 // A window laid over part of the game's and taken away again leaves the game's picture whole at
