@@ -67,6 +67,11 @@ const Case kCases[] = {
          writePcm(d, "menu1.wav", 1, 1000, 8, 700000, 192);
          writePcm(d, "menu2.wav", 1, 1000, 8, 700000, 192);
      }},
+    {"10 s, 8-bit mono, 384 kHz (3.8 MB)",
+     [](const TempDir& d) {
+         writePcm(d, "menu1.wav", 1, 384000, 8, 3840000, 192);
+         writePcm(d, "menu2.wav", 1, 384000, 8, 3840000, 192);
+     }},
     {"3 GB sparse, 8 channels, 32-bit, 384 kHz",
      [](const TempDir& d) {
          writeSparseGigabytes(d, "menu1.wav");

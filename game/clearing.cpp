@@ -1,10 +1,12 @@
 #include "game/clearing.h"
 
+#include "language/translation.h"
 #include "resources/texts.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 uint8_t clearMarks[kBoardCells];
 uint8_t boardChanged = 0;
@@ -62,14 +64,11 @@ bool rowFull(Field& field, int row) {
     return true;
 }
 
-// "+points" followed by prefix, count and suffix, as every composed award reads.
-std::string awardText(int32_t points, const char* prefix, int32_t count, const char* suffix) {
-    std::string text = texts::kPlus.c_str();
-    text += intToText(points);
-    text += prefix;
-    text += intToText(count);
-    text += suffix;
-    return text;
+// A composed award: its translated pattern with the points and the count put in.
+std::string awardText(const char* pattern, int32_t points, std::string_view countName,
+                      int32_t count) {
+    return withValues(translated(pattern),
+                      {{"points", intToText(points)}, {countName, intToText(count)}});
 }
 
 // Blocks of one to four rows score 1, 3, 6 and 10; longer blocks go on the same way
@@ -79,11 +78,10 @@ void awardRowBlock(Field& field, int rows) {
     const int32_t duration = kRowMessageBaseMs + kRowMessageStepMs * (rows - 1);
     field.record.score += points;
     if (rows <= kNamedRowBlocks) {
-        addMessage(0, kRowBlockTexts[rows - 1], duration, kRowMessageColour);
+        addMessage(0, translated(kRowBlockTexts[rows - 1]), duration, kRowMessageColour);
         return;
     }
-    const std::string text =
-        awardText(points, texts::kManyRowsPrefix, rows, texts::kManyRowsSuffix);
+    const std::string text = awardText(texts::kManyRowsAward, points, "rows", rows);
     addMessage(0, text.c_str(), duration, kRowMessageColour);
 }
 
@@ -122,16 +120,16 @@ void detectFullRows(Field& field) {
     }
 }
 
-void awardRun(Field& field, const char* prefix, int length, uint8_t colour) {
+void awardRun(Field& field, const char* pattern, int length, uint8_t colour) {
     const int32_t points = kPointsPerRunCell * length;
     field.record.score += points;
-    const std::string text = awardText(points, prefix, length, texts::kRunSuffix);
+    const std::string text = awardText(pattern, points, "cells", length);
     addMessage(0, text.c_str(), kRunMessageMs, cellPalette[std::min<int>(colour, kMaxCellColour)]);
     boardChanged = 1;
 }
 
 void takeHorizontalRun(Field& field, int row, int start, int end, uint8_t colour) {
-    awardRun(field, texts::kHorizontalRunPrefix, end - start, colour);
+    awardRun(field, texts::kHorizontalRunAward, end - start, colour);
     for (int column = start; column < end; ++column) {
         ++clearMarks[boardIndex(column, row)];
         openAllSides(field, column, row);
@@ -149,7 +147,7 @@ void takeHorizontalRun(Field& field, int row, int start, int end, uint8_t colour
 }
 
 void takeVerticalRun(Field& field, int column, int start, int end, uint8_t colour) {
-    awardRun(field, texts::kVerticalRunPrefix, end - start, colour);
+    awardRun(field, texts::kVerticalRunAward, end - start, colour);
     for (int row = start; row < end; ++row) {
         ++clearMarks[boardIndex(column, row)];
         openAllSides(field, column, row);

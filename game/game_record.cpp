@@ -48,43 +48,16 @@ void fillTemplate(PieceTemplate& shape, const ShapePicture& picture) {
     }
 }
 
-LevelRecord classicLevel() {
-    LevelRecord level{};
-    level.speed = 3;
-    level.width = 8;
-    level.height = 16;
-    level.templateMask = kAllTemplatesMask;
-    level.templateCount = kTemplateCount;
-    level.showNext = 1;
-    level.colourCount = 1;
-    level.maxColours = 1;
-    level.minColours = 1;
-    level.minRunH = 0;
-    level.minRunV = 0;
-    level.clearRows = 1;
-    level.clearRunsH = 0;
-    level.clearRunsV = 0;
-    return level;
-}
-
-LevelRecord colourLevel() {
-    LevelRecord level{};
-    level.speed = 3;
-    level.width = 10;
-    level.height = 20;
-    level.templateMask = kAllTemplatesMask;
-    level.templateCount = kTemplateCount;
-    level.showNext = 1;
-    level.colourCount = 4;
-    level.maxColours = 4;
-    level.minColours = 1;
-    level.minRunH = 3;
-    level.minRunV = 4;
-    level.clearRows = 1;
-    level.clearRunsH = 1;
-    level.clearRunsV = 1;
-    return level;
-}
+// The rules of each game type, by mode index.
+// clang-format off
+constexpr LevelRecord kLevelRecords[kGameModeCount] = {
+    // speed, width, height, templateMask, templateCount, showNext,
+    // colourCount, maxColours, minColours, minRunH, minRunV, clearRows, clearRunsH, clearRunsV
+    {3,  8, 16, kAllTemplatesMask, kTemplateCount, 1,   1, 1, 1,   0, 0,   1, 0, 0}, // classic
+    {3, 10, 20, kAllTemplatesMask, kTemplateCount, 1,   4, 4, 1,   3, 4,   1, 1, 1}, // colour
+};
+// clang-format on
+static_assert(kClassicMode == 0 && kColourMode == 1, "kLevelRecords is indexed by mode");
 
 } // namespace
 
@@ -95,8 +68,9 @@ void buildGameData() {
         fillTemplate(pieceTemplates[k], kShapePictures[k]);
     }
     gameModes = new GameMode[kGameModeCount]{};
-    gameModes[kClassicMode] = {new LevelRecord[1]{classicLevel()}, 1};
-    gameModes[kColourMode] = {new LevelRecord[1]{colourLevel()}, 1};
+    for (int m = 0; m < kGameModeCount; ++m) {
+        gameModes[m] = {new LevelRecord[1]{kLevelRecords[m]}, 1};
+    }
     gameRecord = new GameRecord{};
     gameRecord->keyLeft = kVkLeft;
     gameRecord->keyRight = kVkRight;

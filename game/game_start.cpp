@@ -3,6 +3,7 @@
 #include "game/game_record.h"
 #include "game/score_messages.h"
 #include "game/spawn.h"
+#include "language/translation.h"
 #include "platform/virtual_keys.h"
 #include "resources/texts.h"
 #include "state/app_state.h"
@@ -22,7 +23,7 @@ const char* const kHelpLines[] = {
 
 void addHelpLines() {
     for (const char* line : kHelpLines) {
-        addMessage(0, line, kHelpMessageMs, kHelpMessageColour);
+        addMessage(0, translated(line), kHelpMessageMs, kHelpMessageColour);
     }
 }
 
@@ -73,7 +74,7 @@ void leaveForMenu(int8_t player) {
     }
     appState = kAppMenu;
     menuDepth = 0;
-    keyStateTable[kVkEscape] = 0;
+    takeKeyPress(keyStateTable, kVkEscape);
 }
 
 bool resumeGame() {
@@ -85,6 +86,6 @@ bool resumeGame() {
         record.startTime = frameClock - record.startTime;
     }
     appState = kAppGame;
-    keyStateTable[kVkEscape] = 0;
+    takeKeyPress(keyStateTable, kVkEscape);
     return true;
 }

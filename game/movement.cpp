@@ -109,12 +109,6 @@ bool keyPressed(int32_t key) {
     return key >= 0 && key < kKeyTableSize && keyStateTable[key] == 1;
 }
 
-void consumeKey(int32_t key) {
-    if (key >= 0 && key < kKeyTableSize) {
-        keyStateTable[key] = 0;
-    }
-}
-
 int32_t playingTime(const GameRecord& record) {
     return frameClock - record.startTime;
 }
@@ -238,17 +232,14 @@ void updateGame() {
         }
         record.lastStepTime = playingTime(record);
     }
-    if (keyPressed(record.keyLeft)) {
+    if (takeKeyPress(keyStateTable, record.keyLeft)) {
         moveLeft(0);
-        consumeKey(record.keyLeft);
     }
-    if (keyPressed(record.keyRight)) {
+    if (takeKeyPress(keyStateTable, record.keyRight)) {
         moveRight(0);
-        consumeKey(record.keyRight);
     }
-    if (keyPressed(record.keyRotate)) {
+    if (takeKeyPress(keyStateTable, record.keyRotate)) {
         rotatePiece(0);
-        consumeKey(record.keyRotate);
     }
     if (playingTime(record) - record.lastStepTime > gravityIntervalMs(level)) {
         stepDown(0);

@@ -1,5 +1,6 @@
 #include "menu/menu_tree.h"
 
+#include "language/translation.h"
 #include "resources/texts.h"
 #include "state/font.h"
 #include "state/highlight_state.h"
@@ -28,14 +29,15 @@ MenuList* makeList(int8_t rememberedIndex, std::initializer_list<MenuItem> items
     return list;
 }
 
-// A plain entry: Enter opens its submenu, or acts by its code when it has none.
+// A plain entry: Enter opens its submenu, or acts by its code when it has none. Its texts are
+// those of the interface's language.
 MenuItem plainEntry(const char* caption, int8_t action, const char* header = texts::kEmpty,
                     MenuList* submenu = nullptr) {
     MenuItem item;
     item.kind = kMenuPlain;
-    item.header = header;
+    item.header = translated(header);
     item.action = action;
-    item.caption = caption;
+    item.caption = translated(caption);
     item.submenu = submenu;
     return item;
 }
@@ -47,10 +49,10 @@ MenuItem valueEntry(const char* caption, int8_t action, int8_t defaultValue,
     item.kind = kMenuValue;
     item.header = texts::kEmpty;
     item.action = action;
-    item.caption = caption;
+    item.caption = translated(caption);
     item.value = defaultValue;
     item.optionCount = static_cast<int8_t>(options.size());
-    std::copy(options.begin(), options.end(), item.options);
+    std::transform(options.begin(), options.end(), item.options, translated);
     return item;
 }
 

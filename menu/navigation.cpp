@@ -32,13 +32,6 @@ MenuItem& selectedEntry() {
     return openLevel().items[selection()];
 }
 
-// A press is pending until its consumer clears it.
-bool takeKey(uint8_t key) {
-    bool pending = keyStateTable[key] != 0;
-    keyStateTable[key] = 0;
-    return pending;
-}
-
 void turnHighlight() {
     highlightAngle = static_cast<float>(frameClock % kHighlightStepMs - frameClock);
 }
@@ -156,19 +149,19 @@ void updateMenu() {
         return;
     }
     turnHighlight();
-    if (takeKey(kVkDown)) {
+    if (takeKeyPress(keyStateTable, kVkDown)) {
         moveDown();
     }
-    if (takeKey(kVkUp)) {
+    if (takeKeyPress(keyStateTable, kVkUp)) {
         moveUp();
     }
-    if (takeKey(kVkReturn)) {
+    if (takeKeyPress(keyStateTable, kVkReturn)) {
         activateSelected();
     }
-    if (takeKey(kVkLeft)) {
+    if (takeKeyPress(keyStateTable, kVkLeft)) {
         stepValueDown();
     }
-    if (takeKey(kVkRight)) {
+    if (takeKeyPress(keyStateTable, kVkRight)) {
         stepValueUp();
     }
     resumeIfPossible();

@@ -10,7 +10,9 @@
 enum class VideoStart : uint8_t {
     Ok,
     NoGraphicalSession, // nothing to show a window on: no X11 or Wayland display could be reached
-    Failed,             // the video driver named in SDL_VIDEODRIVER could not start
+                        // (also by a driver named in SDL_VIDEODRIVER, with no display named)
+    Failed,             // the video driver named in SDL_VIDEODRIVER could not start on the
+                        // display named
 };
 
 // Starts the video system for the rest of the run (later calls only report Ok). With no driver

@@ -18,6 +18,12 @@ void waitForMessage(int timeoutMs);
 // async-signal-safe).
 void requestCloseMessage();
 
+// Takes a close asked for and not yet taken as a message: true when there was one.
+bool takeCloseRequest();
+
+// Whether a close has been asked for and not yet taken (it stays pending).
+bool closeRequestPending();
+
 // Test seam: queues a message ahead of the platform's own events.
 void postMessageForTests(const Message& message);
 

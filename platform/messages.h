@@ -17,4 +17,8 @@ struct Message {
     MessageKind kind = MessageKind::Paint;
     uint8_t key = 0;        // KeyDown/KeyUp: the virtual-key code (platform/virtual_keys.h)
     bool minimised = false; // Activate: the window is minimised
+    // KeyDown: the letter the keyboard layout types with the key, as its Windows-1251 byte, when
+    // that is not a Latin letter (a Cyrillic layout's, say); kCp1251Unassigned (0x98) for a letter
+    // the code page lacks; 0 when the key types a Latin letter or none, which its code then tells.
+    uint8_t letter = 0;
 };

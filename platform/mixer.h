@@ -17,11 +17,14 @@ enum class MixerStatus : uint8_t {
 inline constexpr uint16_t kMixerIntegerSamples = 1; // 8-bit unsigned; 16, 24, 32-bit signed
 inline constexpr uint16_t kMixerFloatSamples = 3;   // IEEE float, 32 or 64-bit
 
-// A menu sound is short: a buffer holds at most its first 10 s, and at most 8 MiB both as written
-// and once converted for the output, whichever is the least. The bound keeps what a file may claim
-// from deciding start-up's time and memory.
+// A menu sound is short: a buffer holds at most its first 10 s, at most 4 MiB both as written and
+// once converted for the output, and no more frames than 8 MiB hold while they are converted (as
+// 32-bit samples at the buffer's own rate, in as many channels as it or the output has, whichever
+// is more), whichever is the least. The bounds keep what a file may claim from deciding
+// start-up's time and memory: any sound adds at most some 10 MB and some hundredths of a second.
 inline constexpr uint32_t kMaxMixerBufferMs = 10000;
-inline constexpr uint32_t kMaxMixerBufferBytes = 8u << 20;
+inline constexpr uint32_t kMaxMixerBufferBytes = 4u << 20;
+inline constexpr uint32_t kMaxMixerConversionBytes = 8u << 20;
 
 // The sample format of a buffer, as a WAV file describes it (little-endian samples, interleaved).
 struct MixerPcmFormat {

@@ -21,8 +21,8 @@ constexpr int kIconResourceId = 110;
 // The resource of this type and identifier; empty when there is none.
 std::span<const uint8_t> findResource(std::string_view type, int id);
 
-// The resource of this type and name (names compare case-insensitively, as the original
-// platform's did); empty when there is none.
+// The resource of this type and name, the name compared without regard to case ("MENU1.WAV"
+// finds "menu1.wav"); empty when there is none.
 std::span<const uint8_t> findResource(std::string_view type, std::string_view name);
 
 // Test seam: while set, lookups search this table instead of the compiled-in one.

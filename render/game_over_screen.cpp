@@ -2,6 +2,7 @@
 #include "render/game_over_screen.h"
 
 #include "game/game_record.h"
+#include "language/translation.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "resources/texts.h"
@@ -51,14 +52,21 @@ constexpr int32_t kNameY = 185;
 constexpr int8_t kNameSize = 4;
 constexpr FrameBox kNameBox{170, 185, 300, 60};
 
-void drawWords(int32_t d) {
-    const PartingWords words = partingWords(d);
-    drawTextBlocks(kGameWordX, words.gameY, texts::kGameWord, kWordSize);
-    drawTextBlocks(kOverWordX, words.overY, texts::kOverWord, kWordSize);
+// Each word stays centred where the design centres it, in whatever language.
+void drawWord(int32_t x, int32_t y, const char* word) {
+    const char* shown = translated(word);
+    drawTextBlocks(xKeepingCentre(x, word, shown, kWordSize), y, shown, kWordSize);
 }
 
+void drawWords(int32_t d) {
+    const PartingWords words = partingWords(d);
+    drawWord(kGameWordX, words.gameY, texts::kGameWord);
+    drawWord(kOverWordX, words.overY, texts::kOverWord);
+}
+
+// The prompt starts where the name does, whatever its length.
 void drawNameBox(const GameRecord& record) {
-    drawTextBlocks(kPromptX, kPromptY, texts::kEnterYourName, kPromptSize);
+    drawTextBlocks(kPromptX, kPromptY, translated(texts::kEnterYourName), kPromptSize);
     drawTextBlocks(kNameX, kNameY, record.playerName, kNameSize);
     drawAntsFrame(kNameBox.x, kNameBox.y, kNameBox.w, kNameBox.h, kFrameDashOn, kFrameDashOff,
                   false, kNameBoxMsPerStep);

@@ -3,6 +3,7 @@
 
 #include "game/game_record.h"
 #include "game/score_messages.h"
+#include "language/translation.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "render/vertex_batch.h"
@@ -47,10 +48,6 @@ constexpr int kMarkNear = 2;
 constexpr int kMarkFar = 7;
 constexpr int kRightMarkNear = 3;
 constexpr int kRightMarkFar = 8;
-
-void setColour(Colour3 c) {
-    glColor3ub(c.red, c.green, c.blue);
-}
 
 // Cell values beyond the palette cannot come from the game; they read as its last entry
 // instead of past its end.
@@ -142,9 +139,9 @@ void drawRightAligned(int32_t right, int32_t y, const char* text) {
 
 void drawScoreAndTime(const GameRecord& record, int32_t top) {
     setColour(kGameTextColour);
-    drawTextPoints(kLabelX, top - kScoreLabelDrop, texts::kScoreLabel, 1);
+    drawTextPoints(kLabelX, top - kScoreLabelDrop, translated(texts::kScoreLabel), 1);
     drawRightAligned(kValueRight, top - kScoreValueDrop, intToText(record.score).c_str());
-    drawTextPoints(kLabelX, top - kTimeLabelDrop, texts::kTimeLabel, 1);
+    drawTextPoints(kLabelX, top - kTimeLabelDrop, translated(texts::kTimeLabel), 1);
     const std::string time = formatPlayTime(shownPlayTime(record, frameClock));
     drawRightAligned(kValueRight, top - kTimeValueDrop, time.c_str());
 }

@@ -50,10 +50,6 @@ constexpr int32_t kChevronHalfWidth = 9;
 constexpr Chevron kUpArrow[2] = {{371, 362}, {380, 371}};
 constexpr Chevron kDownArrow[2] = {{102, 111}, {111, 120}};
 
-void setColour(Colour3 c) {
-    glColor3ub(c.red, c.green, c.blue);
-}
-
 const MenuItem* entryAt(const MenuList* list, int index) {
     if (list == nullptr || list->items == nullptr || index < 0 || index >= list->itemCount) {
         return nullptr;

@@ -29,10 +29,6 @@ constexpr int kHighlightCentreX = 320;
 constexpr int kHighlightRingVertices = 15;
 constexpr float kHighlightVertexAngle = static_cast<float>(2.0 * M_PI / kHighlightRingVertices);
 
-void setColour(Colour3 c) {
-    glColor3ub(c.red, c.green, c.blue);
-}
-
 // Dash-or-gap state of a marching frame as its path is walked.
 struct AntsWalk {
     bool inDash = true;
@@ -157,6 +153,10 @@ void bevelCorner(const BevelSquare& b, int k) {
 }
 
 } // namespace
+
+void setColour(Colour3 c) {
+    glColor3ub(c.red, c.green, c.blue);
+}
 
 int32_t bevelSquareSide(int8_t size) {
     return static_cast<int8_t>(size + size % 2 - 2);

@@ -7,6 +7,9 @@
 
 struct VertexBatch;
 
+// Makes c the colour of what is drawn next.
+void setColour(Colour3 c);
+
 // The side of the square drawBevelSquare draws at this size: size - 2 for an even size and
 // size - 1 for an odd one.
 int32_t bevelSquareSide(int8_t size);

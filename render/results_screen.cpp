@@ -2,6 +2,7 @@
 #include "render/results_screen.h"
 
 #include "game/score_messages.h"
+#include "language/translation.h"
 #include "platform/virtual_keys.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
@@ -55,11 +56,18 @@ void drawTable(const HighScoreTable& table) {
     }
 }
 
+// A text of the interface's language where the design places its source text, kept centred on
+// the same x.
+void drawTranslatedBlocks(int32_t x, int32_t y, const char* source) {
+    const char* shown = translated(source);
+    drawTextBlocks(xKeepingCentre(x, source, shown, kLargeTextSize), y, shown, kLargeTextSize);
+}
+
 void drawCaption() {
     if (resultsTableType == kClassicTable) {
-        drawTextBlocks(kClassicCaptionX, kCaptionY, texts::kClassicTableCaption, kLargeTextSize);
+        drawTranslatedBlocks(kClassicCaptionX, kCaptionY, texts::kClassicTableCaption);
     } else if (resultsTableType == kColourTable) {
-        drawTextBlocks(kColourCaptionX, kCaptionY, texts::kColourTableCaption, kLargeTextSize);
+        drawTranslatedBlocks(kColourCaptionX, kCaptionY, texts::kColourTableCaption);
     }
 }
 
@@ -70,19 +78,21 @@ const HighScoreTable* shownResultsTable() {
 }
 
 void handleResultsKeys() {
-    if (keyStateTable[kVkEscape] == 0 && keyStateTable[kVkReturn] == 0) {
+    // Both are taken, whichever of them leaves the screen.
+    bool escape = takeKeyPress(keyStateTable, kVkEscape);
+    bool enter = takeKeyPress(keyStateTable, kVkReturn);
+    if (!escape && !enter) {
         return;
     }
     appState = kAppMenu;
     menuDepth = 0;
-    keyStateTable[kVkEscape] = 0;
-    keyStateTable[kVkReturn] = 0;
 }
 
 void drawResultsScreen() {
-    drawTextBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading, kLargeTextSize);
-    glColor3ub(kHintColour.red, kHintColour.green, kHintColour.blue);
-    drawTextPoints(kHintX, kHintY, texts::kResultsHint, 1);
+    drawTranslatedBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading);
+    setColour(kHintColour);
+    const char* hint = translated(texts::kResultsHint);
+    drawTextPoints(xKeepingCentre(kHintX, texts::kResultsHint, hint, 1), kHintY, hint, 1);
     drawAntsFrame(kFrameX, kFrameY, kFrameW, kFrameH, kFrameDashOn, kFrameDashOff, false,
                   kFrameMsPerStep);
     drawCaption();

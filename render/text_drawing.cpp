@@ -53,6 +53,10 @@ bool drawable(const char* text, int8_t n) {
 
 } // namespace
 
+int32_t xKeepingCentre(int32_t x, const char* source, const char* shown, int8_t n) {
+    return x + (textWidth(source) - textWidth(shown)) * n / 2;
+}
+
 uint8_t lightComponent(uint8_t v) {
     return v < kDarkLimit ? static_cast<uint8_t>(255 - v) : v;
 }

@@ -15,6 +15,11 @@ void drawTextPoints(int32_t x, int32_t y, const char* text, int8_t n);
 // left out. Leaves the GL colour at the last square's.
 void drawTextBlocks(int32_t x, int32_t y, const char* text, int8_t n);
 
+// The x at which a text drawn in place of another keeps the other's centre: `shown` (a
+// translation, say) where `source` would stand at x, both at size n. The source text itself stays
+// at x.
+int32_t xKeepingCentre(int32_t x, const char* source, const char* shown, int8_t n);
+
 // The colour of one block of drawTextBlocks at frame time t for character index i, column j and
 // row from the bottom k.
 Colour3 textBlockColour(int32_t t, int i, int j, int k);

@@ -26,8 +26,7 @@ inline constexpr const char* kWindowAndMessageBoxTexts[] = {kWindowTitle,
                                                             kReleaseWindowFailed,
                                                             kUnregisterClassFailed};
 
-// The texts the game draws in its own font. kPlus, kManyRowsPrefix and kManyRowsSuffix, which only
-// join numbers into award lines, are left out: they hold no character the award texts lack.
+// The texts the game draws in its own font (the award patterns before their numbers are put in).
 inline constexpr const char* kFontTexts[] = {kNewGame,
                                              kOptions,
                                              kBestResults,
@@ -70,9 +69,9 @@ inline constexpr const char* kFontTexts[] = {kNewGame,
                                              kTwoRows,
                                              kThreeRows,
                                              kFourRows,
-                                             kHorizontalRunPrefix,
-                                             kVerticalRunPrefix,
-                                             kRunSuffix,
+                                             kHorizontalRunAward,
+                                             kVerticalRunAward,
+                                             kManyRowsAward,
                                              kScoreLabel,
                                              kTimeLabel,
                                              kGameWord,
@@ -84,5 +83,9 @@ inline constexpr const char* kFontTexts[] = {kNewGame,
                                              kColourTableCaption,
                                              kDefaultName,
                                              kTitleWord};
+
+// The texts printed on the terminal (in UTF-8).
+inline constexpr const char* kTerminalTexts[] = {kUsage, kUnknownArgument, kUnknownLanguage,
+                                                 kUnwrittenText};
 
 } // namespace texts

@@ -1,4 +1,10 @@
 // Every interface text of the game, written readably and stored as Windows-1251 bytes.
+//
+// A text the player reads in the interface's language is translatable(...): it is the source
+// text (Russian, the game's own language) that catalogs translate, and it is shown through
+// translated() of language/translation.h. The window title, the title word, the credit lines
+// and the default name stay as they are in every language. A comment right above a
+// translatable text reaches the translators with it (scripts/update-translations).
 #pragma once
 
 #include "resources/cp1251.h"
@@ -7,21 +13,22 @@ namespace texts {
 
 // Window and message boxes.
 inline constexpr auto kWindowTitle = toCp1251(u8"Brikavela v1.0");
-inline constexpr auto kErrorCaption = toCp1251(u8"ERROR");
+inline constexpr auto kErrorCaption = translatable(u8"ERROR");
 inline constexpr auto kShutdownErrorCaption = toCp1251(u8"SHUTDOWN ERROR");
 inline constexpr auto kFullScreenQuestionCaption = toCp1251(u8"Rumo GL");
 inline constexpr auto kRegisterClassFailed = toCp1251(u8"Failed To Register The Window Class.");
-inline constexpr auto kFullScreenQuestion =
-    toCp1251(u8"The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed "
-             u8"Mode Instead?");
-inline constexpr auto kProgramWillClose = toCp1251(u8"Program Will Now Close.");
-inline constexpr auto kWindowCreationError = toCp1251(u8"Window Creation Error.");
+inline constexpr auto kFullScreenQuestion = translatable(
+    u8"The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed "
+    u8"Mode Instead?");
+inline constexpr auto kProgramWillClose = translatable(u8"Program Will Now Close.");
+inline constexpr auto kWindowCreationError = translatable(u8"Window Creation Error.");
 inline constexpr auto kNoDeviceContext = toCp1251(u8"Can't Create A GL Device Context.");
-inline constexpr auto kNoPixelFormat = toCp1251(u8"Can't Find A Suitable PixelFormat.");
+inline constexpr auto kNoPixelFormat = translatable(u8"Can't Find A Suitable PixelFormat.");
 inline constexpr auto kCantSetPixelFormat = toCp1251(u8"Can't Set The PixelFormat.");
-inline constexpr auto kNoRenderingContext = toCp1251(u8"Can't Create A GL Rendering Context.");
-inline constexpr auto kCantActivateContext = toCp1251(u8"Can't Activate The GL Rendering Context.");
-inline constexpr auto kInitializationFailed = toCp1251(u8"Initialization Failed.");
+inline constexpr auto kNoRenderingContext = translatable(u8"Can't Create A GL Rendering Context.");
+inline constexpr auto kCantActivateContext =
+    translatable(u8"Can't Activate The GL Rendering Context.");
+inline constexpr auto kInitializationFailed = translatable(u8"Initialization Failed.");
 inline constexpr auto kReleaseDcRcFailed = toCp1251(u8"Release Of DC And RC Failed.");
 inline constexpr auto kReleaseContextFailed = toCp1251(u8"Release Rendering Context Failed.");
 inline constexpr auto kReleaseDeviceContextFailed = toCp1251(u8"Release Device Context Failed.");
@@ -29,83 +36,122 @@ inline constexpr auto kReleaseWindowFailed = toCp1251(u8"Could Not Release hWnd.
 inline constexpr auto kUnregisterClassFailed = toCp1251(u8"Could Not Unregister Class.");
 
 // Menu tree: captions.
-inline constexpr auto kNewGame = toCp1251(u8"Новая игра");
-inline constexpr auto kOptions = toCp1251(u8"Опции");
-inline constexpr auto kBestResults = toCp1251(u8"Лучшие результаты");
-inline constexpr auto kExit = toCp1251(u8"Выход");
-inline constexpr auto kClassicGame = toCp1251(u8"Классический плитон (10x20; 7 фигур)");
-inline constexpr auto kColourGame = toCp1251(u8"Цветной плитон N1 (10x20; 7 фигур)");
-inline constexpr auto kBack = toCp1251(u8"Возврат");
-inline constexpr auto kYes = toCp1251(u8"Да");
-inline constexpr auto kNo = toCp1251(u8"Нет");
+inline constexpr auto kNewGame = translatable(u8"Новая игра");
+inline constexpr auto kOptions = translatable(u8"Опции");
+inline constexpr auto kBestResults = translatable(u8"Лучшие результаты");
+inline constexpr auto kExit = translatable(u8"Выход");
+// The classic game's well is 8 x 16.
+inline constexpr auto kClassicGame = translatable(u8"Классический плитон (10x20; 7 фигур)");
+inline constexpr auto kColourGame = translatable(u8"Цветной плитон N1 (10x20; 7 фигур)");
+inline constexpr auto kBack = translatable(u8"Возврат");
+inline constexpr auto kYes = translatable(u8"Да");
+inline constexpr auto kNo = translatable(u8"Нет");
 inline constexpr auto kEmpty = toCp1251(u8"");
 
 // Menu tree: headings.
-inline constexpr auto kChooseSection = toCp1251(u8"Выберите раздел");
-inline constexpr auto kReallyExit = toCp1251(u8"Вы действительно хотите выйти?");
+inline constexpr auto kChooseSection = translatable(u8"Выберите раздел");
+inline constexpr auto kReallyExit = translatable(u8"Вы действительно хотите выйти?");
 
 // Menu tree: the title options and their values.
-inline constexpr auto kTitleQuality = toCp1251(u8"Качество графики заголовка");
-inline constexpr auto kQualityFast = toCp1251(u8"Быстрый");
-inline constexpr auto kQualitySimpleBlur = toCp1251(u8"Простой Blur");
-inline constexpr auto kQualityDoubleBlur = toCp1251(u8"Двойной Blur");
-inline constexpr auto kQuality3dBlur = toCp1251(u8"3D Blur");
-inline constexpr auto kTitleWaveSpeed = toCp1251(u8"Скорость синусоидальной анимации заголовка");
-inline constexpr auto kWaveOff = toCp1251(u8"Выключена");
-inline constexpr auto kWaveSlow = toCp1251(u8"Медленная");
-inline constexpr auto kWaveMedium = toCp1251(u8"Средняя");
-inline constexpr auto kWaveFast = toCp1251(u8"Быстрая");
-inline constexpr auto kTitleRefresh = toCp1251(u8"Максимальная частота обновления заголовка");
-inline constexpr auto kRefresh0HzColours = toCp1251(u8"0 Гц (смена цветов)");
-inline constexpr auto kRefresh0Hz = toCp1251(u8"0 Гц");
-inline constexpr auto kRefresh5Hz = toCp1251(u8"5 Гц");
-inline constexpr auto kRefresh10Hz = toCp1251(u8"10 Гц");
-inline constexpr auto kRefresh25Hz = toCp1251(u8"25 Гц");
-inline constexpr auto kRefresh50Hz = toCp1251(u8"50 Гц");
-inline constexpr auto kRefresh100Hz = toCp1251(u8"100 Гц");
+inline constexpr auto kTitleQuality = translatable(u8"Качество графики заголовка");
+inline constexpr auto kQualityFast = translatable(u8"Быстрый");
+inline constexpr auto kQualitySimpleBlur = translatable(u8"Простой Blur");
+inline constexpr auto kQualityDoubleBlur = translatable(u8"Двойной Blur");
+inline constexpr auto kQuality3dBlur = translatable(u8"3D Blur");
+inline constexpr auto kTitleWaveSpeed =
+    translatable(u8"Скорость синусоидальной анимации заголовка");
+inline constexpr auto kWaveOff = translatable(u8"Выключена");
+inline constexpr auto kWaveSlow = translatable(u8"Медленная");
+inline constexpr auto kWaveMedium = translatable(u8"Средняя");
+inline constexpr auto kWaveFast = translatable(u8"Быстрая");
+inline constexpr auto kTitleRefresh = translatable(u8"Максимальная частота обновления заголовка");
+inline constexpr auto kRefresh0HzColours = translatable(u8"0 Гц (смена цветов)");
+inline constexpr auto kRefresh0Hz = translatable(u8"0 Гц");
+inline constexpr auto kRefresh5Hz = translatable(u8"5 Гц");
+inline constexpr auto kRefresh10Hz = translatable(u8"10 Гц");
+inline constexpr auto kRefresh25Hz = translatable(u8"25 Гц");
+inline constexpr auto kRefresh50Hz = translatable(u8"50 Гц");
+inline constexpr auto kRefresh100Hz = translatable(u8"100 Гц");
 
 // Menu screen credit lines.
 inline constexpr auto kCreditLine = toCp1251(u8"Brikavela v1.0 by Mirdan from Kestrova");
 inline constexpr auto kPortCreditLine = toCp1251(u8"Linux SDL2/OpenGL edition");
 
 // Game: help lines shown at the start of a game.
-inline constexpr auto kHelpReadCarefully = toCp1251(u8" ПРОЧИТАЙ ВНИМАТЕЛЬНО!!!");
-inline constexpr auto kHelpYouWillControl = toCp1251(u8"Управлять игрой ты будешь");
-inline constexpr auto kHelpWithArrowKeys = toCp1251(u8"клавишами со стрелками");
-inline constexpr auto kHelpRight = toCp1251(u8"-> - вправо");
-inline constexpr auto kHelpLeft = toCp1251(u8"<- - влево");
-inline constexpr auto kHelpDown = toCp1251(u8"V  - движение вниз");
-inline constexpr auto kHelpRotate = toCp1251(u8"^  - переворот против часовой стрелки");
+inline constexpr auto kHelpReadCarefully = translatable(u8" ПРОЧИТАЙ ВНИМАТЕЛЬНО!!!");
+inline constexpr auto kHelpYouWillControl = translatable(u8"Управлять игрой ты будешь");
+inline constexpr auto kHelpWithArrowKeys = translatable(u8"клавишами со стрелками");
+inline constexpr auto kHelpRight = translatable(u8"-> - вправо");
+inline constexpr auto kHelpLeft = translatable(u8"<- - влево");
+inline constexpr auto kHelpDown = translatable(u8"V  - движение вниз");
+inline constexpr auto kHelpRotate = translatable(u8"^  - переворот против часовой стрелки");
 
 // Game: award messages.
-inline constexpr auto kOneRow = toCp1251(u8"+1 (Одна строка)");
-inline constexpr auto kTwoRows = toCp1251(u8"+3 (Две строки)");
-inline constexpr auto kThreeRows = toCp1251(u8"+6 (Три строки)");
-inline constexpr auto kFourRows = toCp1251(u8"+10 (Четыре строки)");
-inline constexpr auto kPlus = toCp1251(u8"+");
-inline constexpr auto kHorizontalRunPrefix = toCp1251(u8" (Горизонтальное поле из ");
-inline constexpr auto kVerticalRunPrefix = toCp1251(u8" (Вертикальное поле из ");
-inline constexpr auto kRunSuffix = toCp1251(u8" кл.)");
-inline constexpr auto kManyRowsPrefix = toCp1251(u8" (");
-inline constexpr auto kManyRowsSuffix = toCp1251(u8" строк)");
+inline constexpr auto kOneRow = translatable(u8"+1 (Одна строка)");
+inline constexpr auto kTwoRows = translatable(u8"+3 (Две строки)");
+inline constexpr auto kThreeRows = translatable(u8"+6 (Три строки)");
+inline constexpr auto kFourRows = translatable(u8"+10 (Четыре строки)");
+// A run of {cells} cells of one colour side by side, worth {points}.
+// xgettext:python-brace-format
+inline constexpr auto kHorizontalRunAward =
+    translatable(u8"+{points} (Горизонтальное поле из {cells} кл.)");
+// A run of {cells} cells of one colour one above the other, worth {points}.
+// xgettext:python-brace-format
+inline constexpr auto kVerticalRunAward =
+    translatable(u8"+{points} (Вертикальное поле из {cells} кл.)");
+// A block of {rows} full rows, five or more, worth {points}.
+// xgettext:python-brace-format
+inline constexpr auto kManyRowsAward = translatable(u8"+{points} ({rows} строк)");
 
 // Game screen.
-inline constexpr auto kScoreLabel = toCp1251(u8"Очки");
-inline constexpr auto kTimeLabel = toCp1251(u8"Время");
+inline constexpr auto kScoreLabel = translatable(u8"Очки");
+inline constexpr auto kTimeLabel = translatable(u8"Время");
 
-// Game-over sequence and results screen.
-inline constexpr auto kGameWord = toCp1251(u8"ИГРА");
-inline constexpr auto kOverWord = toCp1251(u8"ОКОНЧЕНА");
-inline constexpr auto kEnterYourName = toCp1251(u8"Введите свое имя:");
-inline constexpr auto kBestResultsHeading = toCp1251(u8"ЛУЧШИЕ РЕЗУЛЬТАТЫ");
-inline constexpr auto kResultsHint = toCp1251(u8"Нажми Escape или Enter для возврата в меню.");
-inline constexpr auto kClassicTableCaption = toCp1251(u8"Классический плитон (10x20; 7 фигур)");
-inline constexpr auto kColourTableCaption = toCp1251(u8"Цветной плитон (10x20; 7 фигур)");
+// Game-over sequence and results screen. The two words are drawn ten times their size, one
+// above the other.
+inline constexpr auto kGameWord = translatable(u8"ИГРА");
+inline constexpr auto kOverWord = translatable(u8"ОКОНЧЕНА");
+inline constexpr auto kEnterYourName = translatable(u8"Введите свое имя:");
+inline constexpr auto kBestResultsHeading = translatable(u8"ЛУЧШИЕ РЕЗУЛЬТАТЫ");
+inline constexpr auto kResultsHint = translatable(u8"Нажми Escape или Enter для возврата в меню.");
+// The classic game's well is 8 x 16.
+inline constexpr auto kClassicTableCaption = translatable(u8"Классический плитон (10x20; 7 фигур)");
+inline constexpr auto kColourTableCaption = translatable(u8"Цветной плитон (10x20; 7 фигур)");
 
 // High-score tables.
 inline constexpr auto kDefaultName = toCp1251(u8"Anonymous");
 
 // Title.
 inline constexpr auto kTitleWord = toCp1251(u8"BRIKAVELA");
+
+// The command line, printed on the terminal.
+// The usage text; {languages} is the list of the interface's languages ("ru, en").
+// xgettext:python-brace-format
+inline constexpr auto kUsage =
+    translatable(u8"Запуск: brikavela [--windowed] [--language ЯЗЫК]\n"
+                 u8"        brikavela --help | --version\n"
+                 u8"Головоломка с падающими фигурами: классический и цветной колодец.\n"
+                 u8"\n"
+                 u8"  --windowed       запуск в окне 640 x 480, а не на весь экран\n"
+                 u8"  --language ЯЗЫК  язык интерфейса: {languages}; по умолчанию язык рабочего\n"
+                 u8"                   стола, английский для языков, которых в игре нет, русский\n"
+                 u8"                   при локали C\n"
+                 u8"  -h, --help       вывести эту справку и выйти\n"
+                 u8"  --version        вывести версию и выйти\n"
+                 u8"\n"
+                 u8"F1 во время игры переключает между полным экраном и окном. Лучшие результаты\n"
+                 u8"хранятся в файле results.dat в каталоге, из которого запущена игра.\n"
+                 u8"Код выхода: 0 после обычного завершения, 1, если не удалось открыть экран,\n"
+                 u8"2, если командная строка не понята.\n");
+// An argument that is not an option of the program.
+// xgettext:python-brace-format
+inline constexpr auto kUnknownArgument =
+    translatable(u8"brikavela: непонятный аргумент \"{argument}\"\n");
+// A --language the game has no catalog for; {languages} as in the usage text.
+// xgettext:python-brace-format
+inline constexpr auto kUnknownLanguage =
+    translatable(u8"brikavela: нет языка интерфейса \"{language}\"; есть: {languages}\n");
+// Standard output could not take the text asked for (a full disk, a closed pipe).
+inline constexpr auto kUnwrittenText = translatable(u8"brikavela: не удалось вывести текст\n");
 
 } // namespace texts

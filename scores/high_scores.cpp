@@ -1,13 +1,15 @@
 #include "scores/high_scores.h"
 
 #include "resources/texts.h"
-#include "scores/results_file.h"
+#include "scores/name_entry.h"
+#include "scores/safe_write.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 HighScoreTable classicHighScores;
 HighScoreTable colourHighScores;
@@ -92,6 +94,84 @@ size_t readUpTo(int fd, uint8_t* buffer, size_t size) {
     return done;
 }
 
+// What a results file held when it was read or written.
+struct FileState {
+    enum Kind { Missing, Unreadable, Held } kind = Missing;
+    std::vector<uint8_t> bytes; // the first kResultsFileSize bytes, when held
+
+    bool operator==(const FileState&) const = default;
+};
+
+FileState readFileState(const char* path) {
+    int fd = openFileSafely(path);
+    if (fd < 0) {
+        return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}};
+    }
+    FileState state{FileState::Held, std::vector<uint8_t>(kResultsFileSize)};
+    state.bytes.resize(readUpTo(fd, state.bytes.data(), state.bytes.size()));
+    ::close(fd);
+    return state;
+}
+
+// A result this run recorded that no save has brought to the disk yet.
+struct RecordedResult {
+    int gameType;
+    std::string name;
+    int32_t score;
+};
+
+// The file the tables were loaded from, what it held when the tables last matched it (before the
+// results recorded since), and those results.
+struct TablesSource {
+    bool loaded = false;
+    std::string path;
+    FileState seen;
+    std::vector<RecordedResult> unsaved;
+};
+
+TablesSource source;
+
+// The tables a file holds as a fresh start loads them: rows a short file lacks are filled in
+// over zeroed fields, whatever this run's tables held there.
+void takeTablesOf(const FileState& state) {
+    std::memset(&classicHighScores, 0, sizeof classicHighScores);
+    std::memset(&colourHighScores, 0, sizeof colourHighScores);
+    decodeHighScores(state.bytes.data(), state.bytes.size());
+}
+
+// Adds the unsaved results to the tables in the order they were recorded; true when any entered.
+bool addUnsavedResults() {
+    bool entered = false;
+    for (const RecordedResult& result : source.unsaved) {
+        entered |=
+            insertResult(*highScoreTableOf(result.gameType), result.name.c_str(), result.score);
+    }
+    return entered;
+}
+
+enum class Merge { WriteTables, LeaveFile };
+
+// Makes the tables the file's as it is now with this run's unsaved results added, when the file
+// changed since the tables last matched it; says whether they still need writing. A file that
+// is gone or cannot be read gives nothing to merge with: the tables are written as they are, so
+// that what this run knows is never lost.
+Merge mergeWithTheFile(const char* path) {
+    if (!source.loaded || source.path != path) {
+        return Merge::WriteTables;
+    }
+    FileState now = readFileState(path);
+    if (now.kind != FileState::Held || now == source.seen) {
+        return Merge::WriteTables;
+    }
+    takeTablesOf(now);
+    source.seen = std::move(now);
+    if (!addUnsavedResults()) {
+        source.unsaved.clear();
+        return Merge::LeaveFile;
+    }
+    return Merge::WriteTables;
+}
+
 } // namespace
 
 HighScoreTable* highScoreTableOf(int gameType) {
@@ -134,25 +214,43 @@ void encodeHighScores(uint8_t* out) {
 }
 
 bool loadHighScores(const char* path) {
-    // Not blocking on open keeps a pipe or device put in the file's place from hanging start-up.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
+    FileState state = readFileState(path);
+    const bool held = state.kind == FileState::Held;
+    if (held) {
+        decodeHighScores(state.bytes.data(), state.bytes.size());
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    uint8_t bytes[kResultsFileSize];
-    size_t got = readUpTo(fd, bytes, sizeof bytes);
-    ::close(fd);
-    decodeHighScores(bytes, got);
-    return true;
+    source = {true, path, std::move(state), {}};
+    return held;
 }
 
 bool saveHighScores(const char* path) {
-    uint8_t bytes[kResultsFileSize];
-    encodeHighScores(bytes);
-    return writeResultsFile(path, bytes, sizeof bytes);
+    SaveTurn turn(path);
+    removeStaleSaveFiles(path, kResultsFileSize);
+    if (mergeWithTheFile(path) == Merge::LeaveFile) {
+        return true;
+    }
+    std::vector<uint8_t> bytes(kResultsFileSize);
+    encodeHighScores(bytes.data());
+    SafeWriteResult result = writeFileSafely(path, bytes.data(), bytes.size());
+    if (!result.written) {
+        std::fprintf(stderr, "brikavela: %s was not saved: %s\n", path, result.failure.c_str());
+        return false;
+    }
+    if (source.loaded && source.path == path) {
+        source.seen = {FileState::Held, std::move(bytes)};
+        source.unsaved.clear();
+    }
+    return true;
+}
+
+bool recordResult(int gameType, const char* name, int32_t score) {
+    HighScoreTable* table = highScoreTableOf(gameType);
+    if (table == nullptr || !insertResult(*table, name, score)) {
+        return false;
+    }
+    if (source.loaded) {
+        source.unsaved.push_back(
+            {gameType, std::string(name, strnlen(name, kHighScoreNameSize - 1)), score});
+    }
+    return true;
 }

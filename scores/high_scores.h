@@ -47,15 +47,26 @@ HighScoreTable* highScoreTableOf(int gameType);
 // (colour).
 void resetHighScores();
 
-// Reads both tables from the file. False, with the tables untouched, when it cannot be opened.
-// Rows a short file does not hold are "Anonymous" with their default score, lowered to the score of
-// the row above where that is lower; bytes past a complete file are ignored.
+// Reads both tables from the file (links followed as a save follows them). False, with the tables
+// untouched, when it cannot be opened. Rows a short file does not hold are "Anonymous" with their
+// default score, lowered to the score of the row above where that is lower; bytes past a complete
+// file are ignored. From then on saves to the same path merge: see saveHighScores.
 bool loadHighScores(const char* path = kResultsFileName);
 
-// Writes both tables to the file as writeResultsFile does: through a temporary renamed over it
-// where one can be made, else in place; a file the process may not write is left alone. False
-// when the tables did not reach the disk.
+// Writes both tables to the file as writeFileSafely does, while no other game saves it, and first
+// removes what killed saves of it left. Once the tables were loaded from the same path, the save
+// reads the file as it is now: when another game or the player changed it since this run last
+// read or wrote it, the tables become the file's, this run's recorded results not yet saved are
+// added to them in the order they were recorded, and only then is the file written; with none to
+// add that enter a table, the file is left as it is. A file gone or unreadable by then gets the
+// tables as they are. False, with one line on standard error saying why, when nothing reached the
+// disk.
 bool saveHighScores(const char* path = kResultsFileName);
+
+// Puts a finished game's result into the table of its game type (0 classic, 1 colour) as
+// insertResult does, and keeps it for the saves to add to the file as it is then, until one
+// reaches the disk. True when it went in.
+bool recordResult(int gameType, const char* name, int32_t score);
 
 // Fills both tables from the bytes of a results file (size may be short or long), as
 // loadHighScores does after reading.

@@ -19,8 +19,11 @@ constexpr int kSmallLetterOffset = 32;
 // Room for characters in the name, its terminator aside.
 constexpr size_t kMaxNameLength = kPlayerNameSize - 1;
 
+// The design's keys, and any key the keyboard layout types another letter with (a Cyrillic
+// layout's letters, some of them on punctuation keys).
 bool isTypingKey(int key) {
-    return (key >= kVkA && key <= kVkZ) || (key >= kVk0 && key <= kVk9) || key == kVkSpace;
+    return (key >= kVkA && key <= kVkZ) || (key >= kVk0 && key <= kVk9) || key == kVkSpace ||
+           heldKeyLetters[key] != 0;
 }
 
 // The one typing key held down, or -1 when none or several are: several wait until all but
@@ -39,7 +42,12 @@ int soleHeldTypingKey() {
     return found;
 }
 
+// The layout's own letter as it typed it (Shift and Caps Lock already applied), or else the
+// design's: a small Latin letter unless Shift is held, the digit or the space.
 char typedCharacter(int key) {
+    if (heldKeyLetters[key] != 0) {
+        return static_cast<char>(heldKeyLetters[key]);
+    }
     bool letter = key >= kVkA && key <= kVkZ;
     if (letter && heldKeyTable[kVkShift] == 0) {
         return static_cast<char>(key + kSmallLetterOffset);
@@ -53,12 +61,17 @@ void typeCharacter(char* name) {
     if (key < 0) {
         return;
     }
-    heldKeyTable[key] = 0;
+    takeKeyPress(heldKeyTable, key);
     size_t length = std::strlen(name);
-    if (length >= kMaxNameLength) {
+    // A layout's letter the font has no glyph for (ё, і, one the code page lacks) would be an
+    // invisible part of the name: it is not typed.
+    const char typed = typedCharacter(key);
+    const bool drawn =
+        heldKeyLetters[key] == 0 || glyphTable.glyphs[static_cast<uint8_t>(typed)].width > 0;
+    if (length >= kMaxNameLength || !drawn) {
         return;
     }
-    name[length] = typedCharacter(key);
+    name[length] = typed;
     name[length + 1] = '\0';
     if (textWidth(name) > kMaxNameWidth) {
         name[length] = '\0';
@@ -68,29 +81,29 @@ void typeCharacter(char* name) {
 // With an empty name the press stays pending.
 void eraseCharacter(char* name) {
     size_t length = std::strlen(name);
-    if (keyStateTable[kVkBack] == 0 || length == 0) {
+    if (length == 0 || !takeKeyPress(keyStateTable, kVkBack)) {
         return;
     }
     name[length - 1] = '\0';
-    keyStateTable[kVkBack] = 0;
 }
 
-void recordResult(GameRecord& record) {
-    if (keyStateTable[kVkReturn] == 0) {
+// Puts the finished game's result into the table of its game type, kept for the saves to add to
+// the file as it is then; true when it went in.
+bool enterResult(const GameRecord& record) {
+    return recordResult(record.modeIndex, record.playerName, record.score);
+}
+
+void confirmName(GameRecord& record) {
+    if (!takeKeyPress(keyStateTable, kVkReturn)) {
         return;
     }
-    HighScoreTable* table = highScoreTableOf(record.modeIndex);
-    if (table != nullptr) {
-        if (insertResult(*table, record.playerName, record.score) &&
-            resultRecordedHook != nullptr) {
-            resultRecordedHook();
-        }
+    if (enterResult(record) && resultRecordedHook != nullptr) {
+        resultRecordedHook();
     }
     resultsTableType = static_cast<uint8_t>(record.modeIndex);
     record.gameOver = 0;
     gameResumable = 0;
     appState = kAppResults;
-    keyStateTable[kVkReturn] = 0;
 }
 
 // Bytes after the terminator are left as they were.
@@ -106,10 +119,19 @@ void setResultRecordedHook(ResultRecordedHook hook) {
     resultRecordedHook = hook;
 }
 
+bool recordPendingResult(GameRecord* record) {
+    if (record == nullptr || record->gameOver == 0) {
+        return false;
+    }
+    record->gameOver = 0;
+    gameResumable = 0;
+    return enterResult(*record);
+}
+
 void updateNameEntry(GameRecord& record) {
     typeCharacter(record.playerName);
     eraseCharacter(record.playerName);
-    recordResult(record);
+    confirmName(record);
 }
 
 bool insertResult(HighScoreTable& table, const char* name, int32_t score) {

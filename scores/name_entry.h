@@ -10,9 +10,17 @@ struct HighScoreTable;
 constexpr int32_t kMaxNameWidth = 72;
 
 // One step of the name entry: types the one held character key (small letters unless Shift is
-// held), Backspace removes the last character, Enter records the result in the table of the
+// held; a letter of the keyboard layout that is not Latin as the layout typed it, when the font
+// draws it), Backspace removes the last character, Enter records the result in the table of the
 // record's game type and opens the results screen.
 void updateNameEntry(GameRecord& record);
+
+// Records a finished game whose name was never confirmed, as Enter would have, with the name typed
+// so far (empty before the name box opens): the run is ending, and a result the player earned is
+// kept however it ends. The game then counts as recorded, so a second call adds nothing. Needs
+// nothing of the display, so it may run once the display is gone. Null (no game built, or
+// released already) records nothing. True when the result went into its table.
+bool recordPendingResult(GameRecord* record);
 
 // What is called right after Enter has put a result into its table (not when the result fell
 // short of row 19), so that it can be kept at once.

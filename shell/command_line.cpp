@@ -1,5 +1,10 @@
 #include "shell/command_line.h"
 
+#include "language/interface_language.h"
+#include "language/translation.h"
+#include "resources/cp1251.h"
+#include "resources/texts.h"
+
 #include <cstdio>
 
 namespace {
@@ -8,9 +13,25 @@ constexpr int kExitUsage = 2;
 // A text that could not be written is a failure, not a success (a full disk, a closed pipe).
 constexpr int kExitUnwritten = 1;
 
+constexpr std::string_view kLanguageOption = "--language";
+
+// A text of the interface's language with its values put in, as the terminal takes it.
+std::string terminalText(const char* source,
+                         const std::vector<std::pair<std::string_view, std::string>>& values) {
+    return cp1251ToUtf8(withValues(translated(source), values));
+}
+
+std::string languageList(const std::vector<std::string>& languages) {
+    std::string list;
+    for (const std::string& language : languages) {
+        list += (list.empty() ? "" : ", ") + language;
+    }
+    return list;
+}
+
 int printed(std::FILE* stream, const std::string& text, int status) {
     if (std::fputs(text.c_str(), stream) == EOF || std::fflush(stream) != 0) {
-        std::fputs("brikavela: cannot write the text\n", stderr);
+        std::fputs(terminalText(texts::kUnwrittenText, {}).c_str(), stderr);
         return kExitUnwritten;
     }
     return status;
@@ -22,13 +43,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     bool help = false;
     bool version = false;
-    for (const std::string& argument : arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             help = true;
         } else if (argument == "--version") {
             version = true;
         } else if (argument == "--windowed") {
             line.windowed = true;
+        } else if (argument == kLanguageOption && i + 1 < arguments.size() &&
+                   !arguments[i + 1].empty()) {
+            line.language = arguments[++i];
+        } else if (argument.starts_with(std::string(kLanguageOption) + "=") &&
+                   argument.size() > kLanguageOption.size() + 1) {
+            line.language = argument.substr(kLanguageOption.size() + 1);
         } else {
             line.action = CommandAction::UsageError;
             line.rejected = argument;
@@ -43,35 +71,50 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-std::string usageText() {
-    return "Usage: brikavela [--windowed]\n"
-           "       brikavela --help | --version\n"
-           "A falling-block puzzle with a classic and a colour well.\n"
-           "\n"
-           "  --windowed  start in a 640 x 480 window instead of full-screen\n"
-           "  -h, --help  print this text and exit\n"
-           "  --version   print the version and exit\n"
-           "\n"
-           "F1 switches between full-screen and a window while playing. The best results\n"
-           "are kept in results.dat in the directory the game is started from.\n"
-           "Exit status: 0 after a normal end, 1 when the display cannot be started,\n"
-           "2 for a command line that is not understood.\n";
+bool useLanguageOf(CommandLine& line, const std::vector<std::string>& localeDirectories) {
+    const LanguageChoice desktop =
+        desktopLanguage(localeVariablesFromEnvironment(), localeDirectories);
+    if (line.language.empty()) {
+        useLanguage(desktop);
+        return true;
+    }
+    if (const std::optional<LanguageChoice> asked =
+            requestedLanguage(line.language, localeDirectories)) {
+        useLanguage(*asked);
+        return true;
+    }
+    useLanguage(desktop);
+    if (line.action != CommandAction::UsageError) {
+        line.action = CommandAction::UnknownLanguage;
+    }
+    return false;
+}
+
+std::string usageText(const std::vector<std::string>& languages) {
+    return terminalText(texts::kUsage, {{"languages", languageList(languages)}});
 }
 
 std::string versionText() {
     return "brikavela " BRIK_VERSION "\n";
 }
 
-int answerCommandLine(const CommandLine& line) {
+int answerCommandLine(const CommandLine& line, const std::vector<std::string>& languages) {
     switch (line.action) {
     case CommandAction::PrintHelp:
-        return printed(stdout, usageText(), 0);
+        return printed(stdout, usageText(languages), 0);
     case CommandAction::PrintVersion:
         return printed(stdout, versionText(), 0);
     case CommandAction::UsageError:
         return printed(stderr,
-                       "brikavela: unrecognised argument '" + line.rejected + "'\n" + usageText(),
+                       terminalText(texts::kUnknownArgument, {{"argument", line.rejected}}) +
+                           usageText(languages),
                        kExitUsage);
+    case CommandAction::UnknownLanguage:
+        return printed(
+            stderr,
+            terminalText(texts::kUnknownLanguage,
+                         {{"language", line.language}, {"languages", languageList(languages)}}),
+            kExitUsage);
     case CommandAction::Play:
         break;
     }

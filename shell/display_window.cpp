@@ -1,10 +1,13 @@
 #include "shell/display_window.h"
 
+#include "game/game_record.h"
+#include "language/translation.h"
 #include "platform/display.h"
 #include "platform/message_box.h"
 #include "render/frame.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
+#include "scores/name_entry.h"
 #include "state/app_state.h"
 #include "title/title_texture.h"
 
@@ -13,7 +16,8 @@
 namespace {
 
 void showOpenError(const char* text) {
-    showMessageBox(text, texts::kErrorCaption, BoxButtons::Ok, BoxIcon::Exclamation);
+    showMessageBox(translated(text), translated(texts::kErrorCaption), BoxButtons::Ok,
+                   BoxIcon::Exclamation);
 }
 
 const char* openFailureText(OpenFailure failure) {
@@ -35,8 +39,10 @@ const char* openFailureText(OpenFailure failure) {
 }
 
 // The tables are in memory and saving needs no display; the game then ends as after a normal
-// shutdown, or says that it could not keep them.
+// shutdown, or says that it could not keep them. A finished game still waiting for its name is
+// kept as the shutdown would keep it.
 int saveResultsAfterLosingTheDisplay() {
+    recordPendingResult(gameRecord);
     if (saveHighScores()) {
         std::fprintf(stderr, "brikavela: the results were saved\n");
         return 0;
@@ -63,12 +69,12 @@ bool openDisplayWindow(const char* title, int width, int height, int /*bits*/,
         return false;
     }
     if (fullScreen != 0 && !fullScreenAvailable()) {
-        BoxAnswer answer =
-            showMessageBox(texts::kFullScreenQuestion, texts::kFullScreenQuestionCaption,
-                           BoxButtons::YesNo, BoxIcon::Exclamation);
+        BoxAnswer answer = showMessageBox(translated(texts::kFullScreenQuestion),
+                                          texts::kFullScreenQuestionCaption, BoxButtons::YesNo,
+                                          BoxIcon::Exclamation);
         if (answer != BoxAnswer::Yes) {
-            showMessageBox(texts::kProgramWillClose, texts::kErrorCaption, BoxButtons::Ok,
-                           BoxIcon::Stop);
+            showMessageBox(translated(texts::kProgramWillClose), translated(texts::kErrorCaption),
+                           BoxButtons::Ok, BoxIcon::Stop);
             return false;
         }
         fullScreen = 0;

@@ -143,7 +143,12 @@ bool writeJournal(const std::string& path, const Journal& journal) {
         switch (e.kind) {
         case JournalEvent::TakeMessage:
             out << "M " << kindLetter(e.message.kind) << " " << int(e.message.key) << " "
-                << int(e.message.minimised) << "\n";
+                << int(e.message.minimised);
+            // A layout's letter follows only the key-downs that carry one.
+            if (e.message.letter != 0) {
+                out << " " << int(e.message.letter);
+            }
+            out << "\n";
             break;
         case JournalEvent::ReadClock:
             out << "T " << e.clock << "\n";
@@ -180,6 +185,13 @@ bool readJournal(const std::string& path, Journal& journal) {
             e.kind = JournalEvent::TakeMessage;
             e.message.key = static_cast<uint8_t>(key);
             e.message.minimised = minimised != 0;
+            if (in.peek() == ' ') {
+                int letter = 0;
+                if (!(in >> letter) || letter < 1 || letter > 255) {
+                    return false;
+                }
+                e.message.letter = static_cast<uint8_t>(letter);
+            }
         } else if (word == "T") {
             e.kind = JournalEvent::ReadClock;
             if (!(in >> e.clock)) {

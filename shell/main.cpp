@@ -1,18 +1,28 @@
-// Process entry of Brikavela: the command line, then the game.
+// Process entry of Brikavela: the command line and the interface's language, then the game.
+#include "language/interface_language.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
+#include "shell/standard_streams.h"
 
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    ignoreBrokenPipes();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
     CommandLine line = parseCommandLine(arguments);
+    if (line.action == CommandAction::Play) {
+        // Before the catalogs, SDL or X open anything. A text asked for on a closed stream is
+        // still a text that could not be written.
+        openMissingStandardStreams();
+    }
+    const std::vector<std::string> localeDirectories = localeDirectoriesOfThisProgram();
+    useLanguageOf(line, localeDirectories);
     if (line.action != CommandAction::Play) {
-        return answerCommandLine(line);
+        return answerCommandLine(line, availableLanguages(localeDirectories));
     }
     return runBrikavela({}, line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen);
 }

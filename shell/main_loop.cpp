@@ -13,7 +13,6 @@
 #include "resources/texts.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
-#include "scores/results_file.h"
 #include "shell/display_window.h"
 #include "shell/signals.h"
 #include "shell/window_procedure.h"
@@ -35,7 +34,6 @@ const LoopHooks* activeHooks = nullptr;
 void startUp() {
     // The font is compiled in; were it ever missing, texts would simply not show.
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));
-    removeStaleSaveFiles(kResultsFileName);
     if (!loadHighScores()) {
         resetHighScores();
     }
@@ -106,11 +104,18 @@ void runMainLoop(const LoopHooks& hooks) {
     }
 }
 
-void shutDown() {
-    closeDisplayWindow();
+// What start-up built for the run.
+void releaseStartUp() {
     releaseGameData();
     releaseMenuList(menuStack[0]);
     menuStack[0] = nullptr;
+}
+
+void shutDown() {
+    // Before anything that may meet a lost display: its handler saves only what is recorded.
+    recordPendingResult(gameRecord);
+    closeDisplayWindow();
+    releaseStartUp();
     saveHighScores();
     releaseMenuSounds();
 }
@@ -139,8 +144,7 @@ void frameStep() {
     updateStep();
     renderFrame();
     ++frameCount;
-    if (heldKeyTable[kVkF1] == 1) {
-        heldKeyTable[kVkF1] = 0;
+    if (takeKeyPress(heldKeyTable, kVkF1)) {
         toggleFullScreen();
     }
 }
@@ -150,8 +154,17 @@ int framesDrawn() {
 }
 
 int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
+    // Before anything that takes time: Ctrl+C, kill or a closed terminal end a run that is still
+    // starting as they end it later, never by the signal's default.
+    ScopedCloseSignals signals;
     activeHooks = &hooks;
     startUp();
+    // Ended before anything was shown: there is nothing to keep and no window to open.
+    if (takeCloseRequest()) {
+        releaseStartUp();
+        activeHooks = nullptr;
+        return 0;
+    }
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
                            start == DisplayStart::FullScreen)) {
         activeHooks = nullptr;
@@ -161,7 +174,6 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
     saveResultsWhenTheDisplayIsLost(true);
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
-    ScopedCloseSignals signals;
     setResultRecordedHook(saveRecordedResult);
     runMainLoop(hooks);
     if (hooks.onRunEnd) {

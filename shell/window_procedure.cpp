@@ -14,7 +14,7 @@ void windowProcedure(const Message& message) {
         frameStep();
         break;
     case MessageKind::KeyDown:
-        recordKeyDown(message.key);
+        recordKeyDown(message.key, message.letter);
         break;
     case MessageKind::KeyUp:
         recordKeyUp(message.key);

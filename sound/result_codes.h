@@ -1,4 +1,4 @@
-// Result codes of the sound layer, with the values and names of the original platform.
+// Result codes of the sound layer: Windows HRESULT values under their Windows names.
 #pragma once
 
 #include <cstdint>

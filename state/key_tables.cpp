@@ -4,18 +4,30 @@
 
 uint8_t keyStateTable[kKeyTableSize];
 uint8_t heldKeyTable[kKeyTableSize];
+uint8_t heldKeyLetters[kKeyTableSize];
 
-void recordKeyDown(uint8_t key) {
+void recordKeyDown(uint8_t key, uint8_t letter) {
     keyStateTable[key] = 1;
     heldKeyTable[key] = 1;
+    heldKeyLetters[key] = letter;
 }
 
 void recordKeyUp(uint8_t key) {
     keyStateTable[key] = 0;
     heldKeyTable[key] = 0;
+    heldKeyLetters[key] = 0;
+}
+
+bool takeKeyPress(uint8_t (&table)[kKeyTableSize], int32_t key) {
+    if (key < 0 || key >= kKeyTableSize || table[key] == 0) {
+        return false;
+    }
+    table[key] = 0;
+    return true;
 }
 
 void clearKeyTables() {
     std::memset(keyStateTable, 0, sizeof keyStateTable);
     std::memset(heldKeyTable, 0, sizeof heldKeyTable);
+    std::memset(heldKeyLetters, 0, sizeof heldKeyLetters);
 }

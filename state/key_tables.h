@@ -10,10 +10,18 @@ constexpr int kKeyTableSize = 256;
 extern uint8_t keyStateTable[kKeyTableSize];
 // The same updates as keyStateTable, for the second group of consumers (name entry, F1).
 extern uint8_t heldKeyTable[kKeyTableSize];
+// Beside heldKeyTable: the letter the keyboard layout typed with each key that is down, when that
+// is not a Latin letter (its Windows-1251 byte, 0x98 for one the code page lacks); 0 for a key
+// that types a Latin letter or none, and for every key that is up.
+extern uint8_t heldKeyLetters[kKeyTableSize];
 
-// Records a key-down message in both tables.
-void recordKeyDown(uint8_t key);
+// Records a key-down message in both tables, with the letter the layout typed with it.
+void recordKeyDown(uint8_t key, uint8_t letter = 0);
 // Records a key-up message in both tables.
 void recordKeyUp(uint8_t key);
-// Sets every entry of both tables to 0.
+// Sets every entry of the tables to 0.
 void clearKeyTables();
+// Takes a press of `key` from `table` (keyStateTable or heldKeyTable), as a consumer that acts
+// once per press does: true when the entry was set, and the entry reads 0 afterwards. A code
+// outside the table is never pressed.
+bool takeKeyPress(uint8_t (&table)[kKeyTableSize], int32_t key);

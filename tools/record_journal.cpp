@@ -9,8 +9,8 @@
 #include "platform/virtual_keys.h"
 #include "shell/journal.h"
 #include "shell/main_loop.h"
-#include "tests/support/bot_session.h"
-#include "tests/support/frame_script.h"
+#include "tools/bot_session.h"
+#include "tools/frame_script.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,14 @@
 // Developer tool: sets up the menu, both game types in play, the game-over name box and the
 // results screen, draws each the way a frame of the game does and saves it as a PNG.
 //
-// Usage: SDL_VIDEODRIVER=offscreen screenshot <output directory>
+// Usage: SDL_VIDEODRIVER=offscreen screenshot <output directory> [<catalog.mo>]
+// With a catalog (build/locale/en/LC_MESSAGES/brikavela.mo) the screens are in its language.
 #include "game/game_record.h"
 #include "game/game_start.h"
 #include "game/movement.h"
 #include "game/score_messages.h"
+#include "language/message_catalog.h"
+#include "language/translation.h"
 #include "menu/menu_tree.h"
 #include "menu/navigation.h"
 #include "platform/clock.h"
@@ -162,8 +165,8 @@ bool colourScene(const std::string& dir) {
                                      {3, 1},  {0, 3},  {1, -1}, {2, -4}, {0, 2}};
     playGame(kStartColourAction, kSceneTime, drops);
     appState = kAppGame;
-    const std::string run = std::string(texts::kPlus) + "15" + texts::kHorizontalRunPrefix.c_str() +
-                            "3" + texts::kRunSuffix.c_str();
+    const std::string run =
+        withValues(translated(texts::kHorizontalRunAward), {{"points", "15"}, {"cells", "3"}});
     addMessage(0, run.c_str(), 3000, cellPalette[2]);
     playerRecord(0).score += 15;
     return capture(dir + "/colour.png", kSceneTime + 2500);
@@ -197,9 +200,17 @@ bool resultsScene(const std::string& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screenshot <output directory>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: screenshot <output directory> [<catalog.mo>]\n");
         return 2;
+    }
+    if (argc == 3) {
+        const std::optional<MessageCatalog> catalog = readMessageCatalog(argv[2]);
+        if (!catalog) {
+            std::fprintf(stderr, "screenshot: %s is not a catalog\n", argv[2]);
+            return 1;
+        }
+        useTranslations(*catalog);
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!setUpContext()) {

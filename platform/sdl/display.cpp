@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_check.h"
 #include "platform/sdl/sub_buffer_present.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/x_size_hold.h"
 #include "platform/software_renderer.h"
 
 #define GL_GLEXT_PROTOTYPES 0
@@ -102,6 +103,9 @@ struct Display {
     bool paced = false;     // pacing applies to this window's presents
     FramePacer pacer;
     int64_t refreshCheckedUs = 0;
+    int boundWidth = 0; // the largest drawable presented to (see findDrawableBound)
+    int boundHeight = 0;
+    bool holdForSize = false; // presents hold the X server while the size is read (XSizeHold)
     // Presents of only what changed, where the window has them (see presentChanges).
     SubBufferPresent subBuffer;
     FrameHistory history; // the last frame presented
@@ -121,6 +125,38 @@ bool scaledWholeForTests = false;
 bool cursorShown = true;
 bool minimised = false;
 PacingChoice pacingChoice = PacingChoice::Automatic;
+
+// Where the player last left the window (position and size in screen coordinates), kept for the
+// rest of the run: a window reopened after full-screen comes back there. Unknown until a window
+// has closed; the first window opens at the frame's size.
+struct WindowPlace {
+    bool known = false;
+    SDL_Rect rect{};
+};
+WindowPlace lastWindowPlace;
+
+void rememberWindowPlace(SDL_Window* window) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        return; // full-screen (desktop full-screen included) says nothing of the window
+    }
+    SDL_Rect rect{};
+    SDL_GetWindowPosition(window, &rect.x, &rect.y);
+    SDL_GetWindowSize(window, &rect.w, &rect.h);
+    if (rect.w > 0 && rect.h > 0) {
+        lastWindowPlace = {true, rect};
+    }
+}
+
+// A place on no display any more (a monitor unplugged, a smaller desktop) would hide the window.
+bool onSomeDisplay(const SDL_Rect& rect) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_HasIntersection(&bounds, &rect)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool sameName(const char* a, const char* b) {
     return a != nullptr && b != nullptr && SDL_strcasecmp(a, b) == 0;
@@ -335,6 +371,62 @@ std::vector<uint8_t> readBoundPixels(int width, int height) {
     return rgb;
 }
 
+// The largest drawable the frame is presented to: no larger than the screen all displays make up
+// together (a larger window shows nothing more), nor than OpenGL can draw to and hold. A software
+// renderer gives a window its whole size in memory, so without the bound another program could
+// resize the window to 32767 x 32767 and take gigabytes of it, or past what the renderer can
+// allocate, a crash.
+void findDrawableBound(Display& d) {
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    int width = std::min<int>(viewport[0], renderbuffer);
+    int height = std::min<int>(viewport[1], renderbuffer);
+    SDL_Rect screen{};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) {
+            SDL_UnionRect(&screen, &bounds, &screen);
+        }
+    }
+    if (screen.w > 0 && screen.h > 0) {
+        width = std::min(width, screen.w);
+        height = std::min(height, screen.h);
+    }
+    d.boundWidth = std::max(width, kMinimumWindowWidth);
+    d.boundHeight = std::max(height, kMinimumWindowHeight);
+}
+
+// Whether the drawable, at the size the window system last reported (its events are read first,
+// so that a resize by another program is seen before OpenGL looks at the window), is within the
+// bound. One beyond it is not to be drawn to.
+bool drawableWithinBound(Display& d, int& drawableWidth, int& drawableHeight) {
+    SDL_PumpEvents();
+    SDL_GL_GetDrawableSize(d.window.get(), &drawableWidth, &drawableHeight);
+    if (drawableWidth <= d.boundWidth && drawableHeight <= d.boundHeight) {
+        return true;
+    }
+    findDrawableBound(d); // the displays may have grown
+    return drawableWidth <= d.boundWidth && drawableHeight <= d.boundHeight;
+}
+
+// Asks a window whose drawable is beyond the bound back within it; the picture stays as it was
+// until it is.
+void askWithinBound(Display& d, int drawableWidth, int drawableHeight) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(d.window.get(), &windowWidth, &windowHeight);
+    // Window and drawable sizes differ on a high-density display: the bound is the drawable's.
+    auto within = [](int window, int drawable, int bound) {
+        return drawable <= bound
+                   ? window
+                   : static_cast<int>(static_cast<int64_t>(window) * bound / drawable);
+    };
+    SDL_SetWindowSize(d.window.get(), within(windowWidth, drawableWidth, d.boundWidth),
+                      within(windowHeight, drawableHeight, d.boundHeight));
+}
+
 // Drawing goes to the frame again, at the frame's size.
 void bindFrameForDrawing(Display& d) {
     d.gl.bindFramebuffer(GL_FRAMEBUFFER, d.frame.frameBuffer);
@@ -365,7 +457,7 @@ void paceAfterSwap(Display& d) {
 // shown on the frame after the drawable's size changed; it is shown whole again after the window
 // was exposed and once a second. A new size is taken with a swap: only a swap makes the window
 // system take it.
-void presentChanges(Display& d, int targetWidth, int targetHeight) {
+void presentChanges(Display& d, int targetWidth, int targetHeight, XSizeHold& hold) {
     const ColourTarget& f = d.frame;
     d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, f.frameBuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -374,6 +466,7 @@ void presentChanges(Display& d, int targetWidth, int targetHeight) {
     const FrameDamage damage = takeFrame(d.history);
     if (targetWidth != d.swappedWidth || targetHeight != d.swappedHeight) {
         scaleFrameOnto(d, 0, targetWidth, targetHeight);
+        hold.release();
         SDL_GL_SwapWindow(d.window.get());
         d.swappedWidth = targetWidth;
         d.swappedHeight = targetHeight;
@@ -405,6 +498,7 @@ void presentChanges(Display& d, int targetWidth, int targetHeight) {
     if (shown.empty()) {
         shown = {0, 0, 1, 1};
     }
+    hold.release();
     presentSubBuffer(d.subBuffer, shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
 }
 
@@ -429,10 +523,9 @@ void setWindowIcon(SDL_Window* window) {
 }
 
 // Mesa's software renderer starts a drawing thread per core, however little there is to draw. The
-// game's drawing grows with the screen it is scaled onto, not with the cores, and on a 15-core
-// machine waking 15 threads every frame cost more than the drawing: the idle menu at 1280 x 720
-// took 89 % of a core with 15 threads and 54 % with 2, and 1920 x 1080 still drew every frame in
-// time with 4. So the renderer is asked for threads by the desktop's size. The player's own
+// game's drawing grows with the screen it is scaled onto, not with the cores, and on a machine of
+// many cores waking every one of them each frame costs more than the drawing itself; so the
+// renderer is asked for threads by the desktop's size (softwareRendererThreads). The player's own
 // LP_NUM_THREADS stands; other drivers never read it.
 void sizeSoftwareRendererThreads() {
     if (environmentValue("LP_NUM_THREADS") != nullptr) {
@@ -471,8 +564,13 @@ VideoStart startVideo() {
         // SDL tries the drivers of the list in turn.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // A server that goes away while the video system starts ends the game in one line.
+    watchForLostXDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (named != nullptr) {
+        // Without a display to show it on, the named driver's failure is the missing session's,
+        // and no box could say it.
+        if (named != nullptr && (environmentValue("DISPLAY") != nullptr ||
+                                 environmentValue("WAYLAND_DISPLAY") != nullptr)) {
             std::fprintf(stderr, "brikavela: the video driver \"%s\" could not start: %s\n", named,
                          SDL_GetError());
             return VideoStart::Failed;
@@ -481,7 +579,8 @@ VideoStart startVideo() {
         return VideoStart::NoGraphicalSession;
     }
     if (sameName(SDL_GetCurrentVideoDriver(), "x11")) {
-        watchForLostXDisplay();
+        watchForLostXDisplay(); // again, over any handler of the video system's own
+        probeTheXServer();
     }
     sizeSoftwareRendererThreads();
     keepFrameMemory();
@@ -537,8 +636,17 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
             windowHeight = desktop.h;
         }
     } else {
-        // Opens at the frame's size; the player may make it larger (the frame scales with it).
+        // Opens at the frame's size, or where the player last left it; the player may resize it
+        // (the frame scales with it).
         flags |= SDL_WINDOW_RESIZABLE;
+        if (lastWindowPlace.known) {
+            windowWidth = lastWindowPlace.rect.w;
+            windowHeight = lastWindowPlace.rect.h;
+            if (onSomeDisplay(lastWindowPlace.rect)) {
+                x = lastWindowPlace.rect.x;
+                y = lastWindowPlace.rect.y;
+            }
+        }
     }
     d->window.reset(sdlCheck(SDL_CreateWindow(title, x, y, windowWidth, windowHeight, flags),
                              "SDL_CreateWindow"));
@@ -559,6 +667,12 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     if (!createFrame(*d, width, height)) {
         releaseFrame(*d);
         return OpenFailure::NoFrameBuffer;
+    }
+    findDrawableBound(*d);
+    d->holdForSize = softwareRendering();
+    if (!fullScreen) {
+        // Window managers keep the window within it; presentFrame keeps it against the others.
+        SDL_SetWindowMaximumSize(d->window.get(), d->boundWidth, d->boundHeight);
     }
     // Vertical sync paces the frames where the driver grants it and means it; elsewhere the
     // presents pace themselves. Nothing is shown on a headless driver: there is nothing to pace.
@@ -592,6 +706,9 @@ void closeWindow() {
         releaseFrame(*display);
         SDL_GL_MakeCurrent(display->window.get(), nullptr);
     }
+    if (display->window) {
+        rememberWindowPlace(display->window.get());
+    }
     delete display;
     display = nullptr;
     setCursorVisible(true);
@@ -608,11 +725,18 @@ void presentFrame() {
     Display& d = *display;
     int drawableWidth = 0;
     int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(d.window.get(), &drawableWidth, &drawableHeight);
+    XSizeHold hold(d.window.get(), d.holdForSize);
+    if (!drawableWithinBound(d, drawableWidth, drawableHeight)) {
+        hold.release();
+        askWithinBound(d, drawableWidth, drawableHeight);
+        paceAfterSwap(d);
+        return;
+    }
     if (subBufferPresentUsable(d.subBuffer)) {
-        presentChanges(d, drawableWidth, drawableHeight);
+        presentChanges(d, drawableWidth, drawableHeight, hold);
     } else {
         scaleFrameOnto(d, 0, drawableWidth, drawableHeight);
+        hold.release();
         SDL_GL_SwapWindow(d.window.get());
     }
     bindFrameForDrawing(d);

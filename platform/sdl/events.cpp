@@ -33,15 +33,15 @@ std::array<uint8_t, SDL_NUM_SCANCODES> keyOfScancode{};
 // Key changes the pads made, waiting to become messages.
 std::vector<PadKeyEvent> padChanges;
 
-void queueKey(MessageKind kind, uint8_t key) {
-    inputMessages.push_back({kind, key, false});
+void queueKey(MessageKind kind, uint8_t key, uint8_t letter = 0) {
+    inputMessages.push_back({kind, key, false, letter});
 }
 
-void holdKey(uint8_t key) {
+void holdKey(uint8_t key, uint8_t letter = 0) {
     if (keyHolders[key] < UINT8_MAX) {
         ++keyHolders[key];
     }
-    queueKey(MessageKind::KeyDown, key);
+    queueKey(MessageKind::KeyDown, key, letter);
 }
 
 void letGoOfKey(uint8_t key) {
@@ -57,21 +57,42 @@ bool tracked(SDL_Scancode code) {
     return code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES;
 }
 
+// The letter the keyboard layout typed with a letter-place key (Message::letter). SDL sends what a
+// key types as a text-input event right behind its key-down, already as the layout, Shift and
+// Caps Lock make it (a switched layout group included, which the key's symbol does not follow):
+// that event is taken here with its key-down, so one key is one message, repeats included.
+uint8_t takeLayoutLetter(const SDL_Keysym& keysym) {
+    if (!isLetterPlace(keysym.scancode) || (keysym.mod & KMOD_ALT) != 0) {
+        return 0;
+    }
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT) {
+        return 0;
+    }
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return layoutLetterOf(next.text.text);
+}
+
 void takeKeyDown(const SDL_Keysym& keysym) {
     SDL_Scancode code = keysym.scancode;
+    const uint8_t letter = takeLayoutLetter(keysym);
     if (tracked(code) && keyOfScancode[code] != 0) {
-        queueKey(MessageKind::KeyDown, keyOfScancode[code]); // auto-repeat
+        queueKey(MessageKind::KeyDown, keyOfScancode[code], letter); // auto-repeat
         return;
     }
     int key = virtualKeyOf(keysym);
+    if (key == 0 && letter != 0) {
+        key = letterPlaceKeyOf(code); // a letter of the layout on a punctuation key
+    }
     if (key == 0) {
         return;
     }
     if (tracked(code)) {
         keyOfScancode[code] = static_cast<uint8_t>(key);
-        holdKey(static_cast<uint8_t>(key));
+        holdKey(static_cast<uint8_t>(key), letter);
     } else {
-        queueKey(MessageKind::KeyDown, static_cast<uint8_t>(key));
+        queueKey(MessageKind::KeyDown, static_cast<uint8_t>(key), letter);
     }
 }
 
@@ -193,7 +214,7 @@ bool takeFront(std::deque<Message>& queue, Message& out) {
 } // namespace
 
 bool pollMessage(Message& out) {
-    if (closeRequested.exchange(false)) {
+    if (takeCloseRequest()) {
         out = {MessageKind::Close, 0, false};
         return true;
     }
@@ -240,6 +261,14 @@ void queueWindowMessage(const Message& message) {
 
 void requestCloseMessage() {
     closeRequested = true;
+}
+
+bool takeCloseRequest() {
+    return closeRequested.exchange(false);
+}
+
+bool closeRequestPending() {
+    return closeRequested;
 }
 
 void postMessageForTests(const Message& message) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/key_translation.h"
 
 #include "platform/virtual_keys.h"
+#include "resources/cp1251.h"
 
 namespace {
 
@@ -26,6 +27,49 @@ bool keypadIsCursorKeys(Uint16 mod) {
 }
 
 } // namespace
+
+int letterPlaceKeyOf(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_SEMICOLON:
+        return kVkOem1;
+    case SDL_SCANCODE_EQUALS:
+        return kVkOemPlus;
+    case SDL_SCANCODE_COMMA:
+        return kVkOemComma;
+    case SDL_SCANCODE_MINUS:
+        return kVkOemMinus;
+    case SDL_SCANCODE_PERIOD:
+        return kVkOemPeriod;
+    case SDL_SCANCODE_SLASH:
+        return kVkOem2;
+    case SDL_SCANCODE_GRAVE:
+        return kVkOem3;
+    case SDL_SCANCODE_LEFTBRACKET:
+        return kVkOem4;
+    case SDL_SCANCODE_BACKSLASH:
+        return kVkOem5;
+    case SDL_SCANCODE_RIGHTBRACKET:
+        return kVkOem6;
+    case SDL_SCANCODE_APOSTROPHE:
+        return kVkOem7;
+    case SDL_SCANCODE_NONUSBACKSLASH:
+        return kVkOem102;
+    default:
+        return 0;
+    }
+}
+
+bool isLetterPlace(SDL_Scancode code) {
+    return (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) || letterPlaceKeyOf(code) != 0;
+}
+
+uint8_t layoutLetterOf(const char* utf8) {
+    const std::optional<char32_t> c = utf8 != nullptr ? soleCodePointOf(utf8) : std::nullopt;
+    if (!c || *c < 0x80) {
+        return 0;
+    }
+    return cp1251ByteOf(*c).value_or(kCp1251Unassigned);
+}
 
 int virtualKeyOf(const SDL_Keysym& keysym) {
     if ((keysym.mod & KMOD_ALT) != 0) {

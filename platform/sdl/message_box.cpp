@@ -1,45 +1,30 @@
 // Message boxes over SDL's own, with the texts converted from Windows-1251 for display.
 #include "platform/message_box.h"
 
+#include "platform/events.h"
 #include "platform/sdl/video.h"
+#include "resources/cp1251.h"
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 std::function<BoxAnswer(const MessageBoxCall&)> responder;
 
-// The Unicode code point of a Windows-1251 byte; bytes the game's texts never use read as '?'.
-unsigned codePointOf1251(unsigned char c) {
-    if (c < 0x80) {
-        return c;
-    }
-    if (c >= 0xC0) {
-        return 0x0410 + (c - 0xC0); // А..я
-    }
-    if (c == 0xA8) {
-        return 0x0401; // Ё
-    }
-    if (c == 0xB8) {
-        return 0x0451; // ё
-    }
-    return '?';
-}
-
-std::string utf8From1251(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        unsigned codePoint = codePointOf1251(*p);
-        if (codePoint < 0x80) {
-            out += static_cast<char>(codePoint);
-        } else {
-            out += static_cast<char>(0xC0 | (codePoint >> 6));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
-    }
-    return out;
-}
+// What the box's own process exits with: the button chosen, or that no box could be shown.
+constexpr int kChoseOk = 10;
+constexpr int kChoseYes = 11;
+constexpr int kChoseNo = 12;
+constexpr int kNotShown = 13;
+// How often the program looks whether it was asked to end while a box is open.
+constexpr auto kBoxWatchInterval = std::chrono::milliseconds(10);
 
 Uint32 iconFlag(BoxIcon icon) {
     switch (icon) {
@@ -52,15 +37,83 @@ Uint32 iconFlag(BoxIcon icon) {
     }
 }
 
+// The answer when the box could not be shown or was closed unanswered: a question is answered
+// No, a notice is simply written out.
+BoxAnswer dismissed(BoxButtons buttons) {
+    return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+}
+
+// Shows the box here and waits for it; kNotShown when it cannot be shown.
+int chooseInBox(const SDL_MessageBoxData& data) {
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+        return kNotShown;
+    }
+    if (data.numbuttons == 1) {
+        return kChoseOk;
+    }
+    return chosen == 1 ? kChoseYes : kChoseNo;
+}
+
+BoxAnswer answerOf(int choice, BoxButtons buttons) {
+    switch (choice) {
+    case kChoseYes:
+        return BoxAnswer::Yes;
+    case kChoseNo:
+        return BoxAnswer::No;
+    case kChoseOk:
+        return BoxAnswer::Ok;
+    default:
+        return dismissed(buttons);
+    }
+}
+
+// SDL's box waits for a click however the program is asked to end, and a signal cannot take it
+// down. So the box lives in a process of its own (a group of its own too, with whatever the
+// window system starts for it), which the program ends when it is asked to end meanwhile: the
+// box counts as dismissed, and the program goes on to end as it would without it. The program
+// shows a box only while no window of its own is open, so the process shares no window with it.
+BoxAnswer askInOwnProcess(const SDL_MessageBoxData& data, BoxButtons buttons) {
+    pid_t box = ::fork();
+    if (box < 0) {
+        return answerOf(chooseInBox(data), buttons);
+    }
+    if (box == 0) {
+        ::setpgid(0, 0);
+        _exit(chooseInBox(data));
+    }
+    ::setpgid(box, box);
+    for (;;) {
+        int status = 0;
+        pid_t done = ::waitpid(box, &status, WNOHANG);
+        if (done == box) {
+            return answerOf(WIFEXITED(status) ? WEXITSTATUS(status) : kNotShown, buttons);
+        }
+        if (done < 0 && errno != EINTR) {
+            return dismissed(buttons);
+        }
+        if (closeRequestPending()) {
+            ::kill(-box, SIGKILL);
+            ::waitpid(box, &status, 0);
+            return dismissed(buttons);
+        }
+        std::this_thread::sleep_for(kBoxWatchInterval);
+    }
+}
+
 } // namespace
 
 BoxAnswer showMessageBox(const char* text, const char* caption, BoxButtons buttons, BoxIcon icon) {
     if (responder) {
         return responder({text, caption, buttons, icon});
     }
-    std::string message = utf8From1251(text);
-    std::string title = utf8From1251(caption);
+    std::string message = cp1251ToUtf8(text);
+    std::string title = cp1251ToUtf8(caption);
     std::fprintf(stderr, "brikavela: %s: %s\n", title.c_str(), message.c_str());
+    // Asked to end already: the box would only hold the end up.
+    if (closeRequestPending()) {
+        return dismissed(buttons);
+    }
 
     SDL_MessageBoxButtonData okButton[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
@@ -79,15 +132,7 @@ BoxAnswer showMessageBox(const char* text, const char* caption, BoxButtons butto
         data.numbuttons = 1;
         data.buttons = okButton;
     }
-    int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-        // No way to ask: a question is answered No, a notice is simply written out above.
-        return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
-    }
-    if (buttons == BoxButtons::YesNo) {
-        return chosen == 1 ? BoxAnswer::Yes : BoxAnswer::No;
-    }
-    return BoxAnswer::Ok;
+    return askInOwnProcess(data, buttons);
 }
 
 void answerMessageBoxesWith(std::function<BoxAnswer(const MessageBoxCall&)> r) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 struct MixerDevice {
@@ -323,19 +324,26 @@ bool takenWaveFormat(const MixerPcmFormat& f) {
            f.samplesPerSecond >= kMinSamplesPerSecond && f.samplesPerSecond <= kMaxSamplesPerSecond;
 }
 
-// Frames of the buffer's format within every bound: time, bytes as written, bytes converted.
+// Frames of the buffer's format within every bound: time, bytes as written, bytes while converted,
+// bytes converted. The converter works on 32-bit float samples at the buffer's rate, widened to
+// the output's channels before it resamples when the buffer has fewer; so its memory grows with
+// the source frames, not with the bytes they take in the file (8-bit mono at 384 kHz takes a
+// byte a frame and eight in the converter).
 uint64_t frameLimit(const Output& o, const MixerPcmFormat& f) {
     uint64_t byTime = uint64_t{f.samplesPerSecond} * kMaxMixerBufferMs / kMillisecondsPerSecond;
     uint64_t byBytes = kMaxMixerBufferBytes / f.blockAlignment;
+    uint64_t byConversion =
+        kMaxMixerConversionBytes / (uint64_t{std::max(f.channels, o.channels)} * sizeof(float));
     // Conversion gives about frames * output rate / rate frames; one is kept spare for rounding.
     uint64_t outputFrames = kMaxMixerBufferBytes / (uint64_t{o.channels} * kOutputSampleBytes) - 1;
     uint64_t byConverted = outputFrames * f.samplesPerSecond / o.samplesPerSecond;
-    return std::min({byTime, byBytes, byConverted});
+    return std::min({byTime, byBytes, byConversion, byConverted});
 }
 
 // Converts the buffer's bytes into 32-bit frames of the output format, built here on the calling
 // thread so that the audio thread never waits for an allocation. All sizes are 64-bit; the
-// bound on a buffer keeps them far below what SDL's int lengths hold.
+// bound on a buffer keeps them far below what SDL's int lengths hold. SDL asks for room for the
+// worst case of every step at once; what it never writes is left untouched, so takes no memory.
 MixerStatus convertForOutput(const Output& o, const MixerBuffer& buffer,
                              std::vector<int32_t>& frames) {
     const MixerPcmFormat& f = buffer.format;
@@ -358,8 +366,9 @@ MixerStatus convertForOutput(const Output& o, const MixerBuffer& buffer,
     if (workBytes > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
         return MixerStatus::OutOfMemory;
     }
-    std::vector<int32_t> work((workBytes + kOutputSampleBytes - 1) / kOutputSampleBytes);
-    auto* workBytesStart = reinterpret_cast<uint8_t*>(work.data());
+    std::unique_ptr<int32_t[]> work(
+        new int32_t[(workBytes + kOutputSampleBytes - 1) / kOutputSampleBytes]);
+    auto* workBytesStart = reinterpret_cast<uint8_t*>(work.get());
     prepareConverterInput(f, buffer.bytes.data(), samples, workBytesStart);
     uint64_t resultBytes = inputBytes;
     if (cvt.needed != 0) {
@@ -372,7 +381,7 @@ MixerStatus convertForOutput(const Output& o, const MixerBuffer& buffer,
     }
     uint64_t outputFrames =
         std::min(resultBytes, uint64_t{kMaxMixerBufferBytes}) / (kOutputSampleBytes * o.channels);
-    frames.assign(work.begin(), work.begin() + static_cast<long>(outputFrames * o.channels));
+    frames.assign(work.get(), work.get() + outputFrames * o.channels);
     return MixerStatus::Ok;
 }
 

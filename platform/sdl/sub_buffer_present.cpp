@@ -1,5 +1,7 @@
 #include "platform/sdl/sub_buffer_present.h"
 
+#include "platform/sdl/x_size_hold.h"
+
 #include <SDL_opengl.h>
 #include <SDL_syswm.h>
 
@@ -9,8 +11,6 @@
 
 namespace {
 
-// Renderer names of Mesa's software renderers, whose swap copies the whole picture to the window.
-constexpr const char* kSoftwareRenderers[] = {"llvmpipe", "softpipe"};
 constexpr const char* kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
 
 using CurrentDisplay = Display* (*)();
@@ -20,19 +20,6 @@ using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
 
 template <typename T> T glxCall(const char* name) {
     return reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-}
-
-bool drawnBySoftware() {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (renderer == nullptr) {
-        return false;
-    }
-    for (const char* name : kSoftwareRenderers) {
-        if (std::strstr(renderer, name) != nullptr) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Whether a space-separated extension list names the extension (not just a longer one).
@@ -55,7 +42,7 @@ void startSubBufferPresent(SDL_Window* window, SubBufferPresent& present) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11 || !drawnBySoftware()) {
+        info.subsystem != SDL_SYSWM_X11 || !softwareRendering()) {
         return;
     }
     // SDL draws over EGL instead of GLX where it is asked to: then there is no GLX drawable.

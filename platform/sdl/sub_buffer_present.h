@@ -13,7 +13,7 @@ struct SubBufferPresent {
 
 // Sets up partial presents for the window whose OpenGL context is current. They are used only
 // where they stand in for a swap that costs a whole picture's copy: a GLX context on X11 drawn by
-// one of Mesa's software renderers (llvmpipe, softpipe), with GLX_MESA_copy_sub_buffer. Anywhere
+// one of Mesa's software renderers (softwareRendering), with GLX_MESA_copy_sub_buffer. Anywhere
 // else (Wayland, EGL, a hardware driver, whose swap also waits for the display) present stays
 // unusable and the window swaps its buffers as before.
 void startSubBufferPresent(SDL_Window* window, SubBufferPresent& present);

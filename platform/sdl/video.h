@@ -9,8 +9,14 @@
 SDL_Window* currentSdlWindow();
 
 // Has Xlib report a lost connection to the X server through the display-lost handler instead of
-// ending the process inside the library (see setDisplayLostHandler).
+// ending the process inside the library (see setDisplayLostHandler). For every connection, so it
+// may come before the video system opens its own.
 void watchForLostXDisplay();
+
+// Once the video system runs on X: opens a connection of its own to the server, to tell a server
+// gone from any other fault, and from then on a fault while the server is gone (inside the OpenGL
+// libraries as they start) ends the process through the display-lost handler too.
+void probeTheXServer();
 
 // Marks the window minimised or restored (kept by the event translation).
 void setWindowMinimised(bool minimised);

@@ -16,6 +16,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What SDL opens at run time, which dpkg-shlibdeps cannot see in the program: libGL.so.1 for
+# OpenGL through GLX on X11 (libgl1 brings the GLX vendor library and Mesa's drivers with it), and
+# libEGL.so.1 for OpenGL on Wayland (libegl1 brings Mesa's EGL). CPack adds the computed
+# dependencies to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brikavela developers <brikavela@users.noreply.github.com>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/brikavela/brikavela)
@@ -26,8 +31,9 @@ classic game, on an 8 x 16 well of white pieces, clears full rows. The colour
 game, on a 10 x 20 well of pieces whose cells are white, green, blue or red,
 also clears horizontal runs of three and vertical runs of four cells of one
 colour. After every clear, what is left of each piece falls on its own until
-it rests, which can set off further clears. The menu is in Russian; the
-twenty best results of each game type are kept.
+it rests, which can set off further clears. The game speaks Russian and
+English, following the desktop's language; the twenty best results of each
+game type are kept.
 
 Брикавела — головоломка с падающими фигурами для одного игрока, в двух
 вариантах. Классическая игра в колодце 8 x 16 из белых фигур убирает
@@ -35,6 +41,7 @@ twenty best results of each game type are kept.
 зелёные, синие или красные, убирает ещё и горизонтальные линии из трёх и
 вертикальные из четырёх клеток одного цвета. После каждой очистки остатки
 каждой фигуры падают сами по себе, пока не лягут, и могут вызвать новые
-очистки. Хранятся двадцать лучших результатов каждого варианта игры.")
+очистки. Игра говорит по-русски и по-английски, на языке рабочего стола.
+Хранятся двадцать лучших результатов каждого варианта игры.")
 
 include(CPack)

@@ -2,7 +2,10 @@
 // loaded, a result recorded, the tables saved and loaded again. Whatever the file held, the saved
 // file is exactly 10,320 bytes, the image of the tables that were saved, loads back to them, keeps
 // an ordered table ordered (a short file's included), and no temporary is left beside it. Odd-sized
-// inputs reach the file through a symbolic link, which must stay one.
+// inputs reach the file through a symbolic link, which must stay one. Then another game puts the
+// input's bytes reversed in the file's place and this run records a second result, or none, and
+// saves again: the file is the other game's tables with that result added, or, when nothing of
+// this run's enters them, the other game's bytes untouched.
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
 
@@ -12,9 +15,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -93,6 +99,60 @@ Result resultFrom(const uint8_t* data, size_t size) {
     return result;
 }
 
+// The tables a fresh start loads from these bytes: static storage is zero before the load.
+void loadAsAFreshStart(const std::vector<uint8_t>& bytes) {
+    std::memset(&classicHighScores, 0, sizeof classicHighScores);
+    std::memset(&colourHighScores, 0, sizeof colourHighScores);
+    decodeHighScores(bytes.data(), bytes.size());
+}
+
+// The tables' file image.
+std::vector<uint8_t> tablesImage() {
+    std::vector<uint8_t> bytes(kResultsFileSize);
+    encodeHighScores(bytes.data());
+    return bytes;
+}
+
+// This run holds the tables of `image`, loaded from path, whose real file is real; another game's
+// save puts the input's bytes reversed there, and this run records a second result (for two
+// inputs in three) and saves.
+void mergeWithAnotherGame(const uint8_t* data, size_t size, const std::string& path,
+                          const std::string& real, const std::vector<uint8_t>& image) {
+    const std::vector<uint8_t> other(std::make_reverse_iterator(data + size),
+                                     std::make_reverse_iterator(data));
+    const Result second = resultFrom(other.data(), other.size());
+    const bool recording = size % 3 != 0;
+    // What the save must leave, worked out on copies of the tables.
+    HighScoreTable mine = *highScoreTableOf(second.type);
+    const bool entersMine = recording && insertResult(mine, second.name, second.score);
+    loadAsAFreshStart(other);
+    const std::vector<uint8_t> theirs = tablesImage();
+    const bool entersTheirs =
+        entersMine && insertResult(*highScoreTableOf(second.type), second.name, second.score);
+    const std::vector<uint8_t> merged = tablesImage();
+    decodeHighScores(image.data(), image.size());
+
+    const std::string incoming = real + ".incoming";
+    writeFileBytes(incoming, other);
+    if (::rename(incoming.c_str(), real.c_str()) != 0) {
+        fail("the other game's file could not be put in place");
+    }
+    if (recording && recordResult(second.type, second.name, second.score) != entersMine) {
+        fail("recording a result disagrees with inserting it");
+    }
+    if (!saveHighScores(path.c_str())) {
+        fail("the merging save failed");
+    }
+    const std::vector<uint8_t> now = readFileBytes(real);
+    if (entersTheirs ? now != merged : now != other) {
+        fail(entersTheirs ? "the merged file is not the other game's tables with the result"
+                          : "a file this run had nothing to add to was written");
+    }
+    if (tablesImage() != (entersTheirs ? merged : theirs)) {
+        fail("the tables after the merge are not the file's");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -162,6 +222,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     encodeHighScores(reloaded.data());
     if (reloaded != image) {
         fail("the saved file loads to other tables");
+    }
+    mergeWithAnotherGame(data, size, path, real, image);
+    if (directoryNames(directory).size() != 2 ||
+        directoryNames(directory + "/store").size() != (throughLink ? 1u : 0u)) {
+        fail("a temporary was left beside the merged file");
     }
     return 0;
 }

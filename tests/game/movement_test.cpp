@@ -287,6 +287,21 @@ TEST_F(MovementTest, HeldDownKeyLeavesGravityNothingToAdd) {
     }
 }
 
+// The down key is held, never taken: a piece dropped with it held locks, and the next piece
+// goes on dropping at the key's pace without the player pressing it again.
+TEST_F(MovementTest, AHeldDownKeyCarriesIntoTheNextPiece) {
+    placeCurrent(0, 4, 1);
+    keyStateTable[kVkDown] = 1;
+    // Steps at 26 and 52 ms: to row 0, then the lock that brings in the next piece.
+    EXPECT_EQ(stepTimes(record(), 1000, {26, 52}), (std::vector<int>{26, 52}));
+    EXPECT_EQ(cell(4, 0), 1);
+    EXPECT_EQ(record().current.row, level().height);
+    // 26 ms later, far inside the second of gravity, the new piece is a row lower.
+    EXPECT_EQ(stepTimes(record(), 1000, {78}), (std::vector<int>{78}));
+    EXPECT_EQ(record().current.row, level().height - 1);
+    EXPECT_EQ(keyStateTable[kVkDown], 1);
+}
+
 TEST_F(MovementTest, SideAndTurnKeysActOncePerPress) {
     placeCurrent(kStraight, 4, 10);
     keyStateTable[kVkLeft] = 1;
@@ -344,6 +359,23 @@ TEST_F(MovementTest, SideMovesComeBeforeTheTurnAndLeftBeforeRight) {
         updateGame();
         EXPECT_EQ(currentCells(), c.expected);
     }
+}
+
+// A Down step that ends the game is the update's last act: the side and turn keys pending with
+// it stay pending, and the finished piece, board and times stay as the lock left them.
+TEST_F(MovementTest, ADownStepThatEndsTheGameEndsTheUpdate) {
+    fillTower(4, std::vector<uint8_t>(level().height, 2)); // a full column to stop on
+    placeCurrent(0, 4, level().height);                    // the square, above the well
+    keyStateTable[kVkDown] = 1;
+    keyStateTable[kVkLeft] = 1;
+    keyStateTable[kVkUp] = 1;
+    frameClock = 1000 + 5000; // five seconds of play: down and gravity both due
+    updateGame();
+    ASSERT_EQ(record().gameOver, 1);
+    EXPECT_EQ(record().startTime, 5000); // the finished game's playing time
+    EXPECT_EQ(record().current.column, 4);
+    EXPECT_EQ(keyStateTable[kVkLeft], 1);
+    EXPECT_EQ(keyStateTable[kVkUp], 1);
 }
 
 TEST_F(MovementTest, FinishedGameIgnoresKeysAndGravity) {

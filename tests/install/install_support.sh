@@ -4,6 +4,13 @@
 # The sides in pixels of the icons installed as PNG files.
 icon_sides=(16 22 24 32 48 64 128 256)
 
+# The languages with a catalog: one po/LANGUAGE.po of the sources each.
+source_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+catalog_languages=()
+for po in "$source_root"/po/*.po; do
+    [[ -e "$po" ]] && catalog_languages+=("$(basename "$po" .po)")
+done
+
 # The files of an install tree below its prefix, sorted; PROGRAM_DIR is where the game itself
 # goes (bin, or games for the system's /usr).
 expected_tree() {
@@ -12,12 +19,16 @@ expected_tree() {
         echo "$program_dir/brikavela"
         echo "libexec/brikavela/brikavela-launcher"
         echo "share/applications/io.github.brikavela.Brikavela.desktop"
+        echo "share/doc/brikavela/behaviour.md"
         echo "share/doc/brikavela/changelog.gz"
         echo "share/doc/brikavela/copyright"
         for side in "${icon_sides[@]}"; do
             echo "share/icons/hicolor/${side}x${side}/apps/brikavela.png"
         done
         echo "share/icons/hicolor/scalable/apps/brikavela.svg"
+        for language in "${catalog_languages[@]}"; do
+            echo "share/locale/$language/LC_MESSAGES/brikavela.mo"
+        done
         echo "share/man/man6/brikavela.6.gz"
         echo "share/metainfo/io.github.brikavela.Brikavela.metainfo.xml"
     } | LC_ALL=C sort
@@ -108,7 +119,8 @@ check_tree() {
         fail "the page is not of release $release: $(tail -n 1 <<<"$text")"
     for key in SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" --windowed --help \
         --version results.dat menu1.wav menu2.wav SDL_VIDEODRIVER SDL_AUDIODRIVER DISPLAY \
-        WAYLAND_DISPLAY XDG_DATA_HOME F1 "Выход" "Да"; do
+        WAYLAND_DISPLAY XDG_DATA_HOME F1 "Выход" "Да" --language LANGUAGE LC_MESSAGES \
+        brikavela.mo; do
         grep -qF -- "$key" <<<"$text" || fail "the manual page does not mention $key"
     done
 }

@@ -21,17 +21,32 @@ check_tree "" "$prefix" bin
 diff -u <(sed "s|^$prefix/||" "$scratch/manifest" | LC_ALL=C sort) <(tree_of "$prefix") ||
     fail "install_manifest.txt does not list exactly the installed files"
 
-# The installed program's command line (bounded: a game that starts instead would run on).
+# The installed program's command line (bounded: a game that starts instead would run on), in
+# the desktop's language: English from the catalog installed under share/locale, Russian under
+# the C locale.
 game=(timeout 10 "$prefix/bin/brikavela")
-"${game[@]}" --help >"$scratch/out" 2>"$scratch/err" || fail "--help exits with $?"
-head -n 1 "$scratch/out" | grep -qx "Usage: brikavela \[--windowed\]" || fail "--help prints no usage"
-[[ ! -s "$scratch/err" ]] || fail "--help writes on stderr"
+for case in "en_US.UTF-8|Usage: brikavela [--windowed] [--language LANGUAGE]" \
+    "C|Запуск: brikavela [--windowed] [--language ЯЗЫК]"; do
+    locale="${case%%|*}"
+    usage="${case#*|}"
+    LANG="$locale" LANGUAGE= LC_ALL= LC_MESSAGES= "${game[@]}" --help >"$scratch/out" 2>"$scratch/err" ||
+        fail "--help exits with $?"
+    [[ "$(head -n 1 "$scratch/out")" == "$usage" ]] ||
+        fail "--help under LANG=$locale does not begin with $usage: $(head -n 1 "$scratch/out")"
+    [[ ! -s "$scratch/err" ]] || fail "--help writes on stderr"
+done
+LANG=C "${game[@]}" --language en --help | head -n 1 | grep -qx "Usage: brikavela.*" ||
+    fail "--language en does not give the English usage"
 status=0
-"${game[@]}" --fullscreen >"$scratch/out" 2>"$scratch/err" || status=$?
+LANG=en_US.UTF-8 "${game[@]}" --fullscreen >"$scratch/out" 2>"$scratch/err" || status=$?
 [[ $status -eq 2 ]] || fail "an unknown option exits with $status, not 2"
 [[ ! -s "$scratch/out" ]] || fail "an unknown option writes on stdout"
 grep -q -- "--fullscreen" "$scratch/err" || fail "an unknown option is not named"
 grep -q "^Usage: brikavela" "$scratch/err" || fail "an unknown option prints no usage on stderr"
+status=0
+"${game[@]}" --language xx >"$scratch/out" 2>"$scratch/err" || status=$?
+[[ $status -eq 2 ]] || fail "an unknown language exits with $status, not 2"
+grep -q '"xx"' "$scratch/err" || fail "an unknown language is not named"
 status=0
 "${game[@]}" --version >/dev/full 2>/dev/null || status=$?
 [[ $status -eq 1 ]] || fail "--version into a full disk exits with $status, not 1"

@@ -5,8 +5,9 @@
 
 #include <thread>
 
-// The first values of the original runtime's generator after srand(1) and srand(0).
-TEST(Random, MatchesTheOriginalRuntimeSequence) {
+// The first values of the linear congruential generator (state × 214013 + 2531011, bits 16..30)
+// after seeding with 1 and with 0, worked out by hand.
+TEST(Random, FollowsTheLinearCongruentialSequence) {
     platformSrand(1);
     EXPECT_EQ(platformRand(), 41);
     EXPECT_EQ(platformRand(), 18467);

@@ -128,6 +128,20 @@ long litBarPixels(const Image& window, const FramePlacement& p) {
     return lit;
 }
 
+// Columns or rows of the window that hold a lit pixel, counted along one side.
+std::vector<bool> litLines(const Image& window, bool columns) {
+    std::vector<bool> lit(columns ? window.width : window.height, false);
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            const uint8_t* px = window.at(x, y);
+            if ((px[0] | px[1] | px[2]) != 0) {
+                lit[columns ? x : y] = true;
+            }
+        }
+    }
+    return lit;
+}
+
 class FrameScaling : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -159,6 +173,8 @@ TEST(FramePlacement, LargestFittingShapeCentredWithItsWholeFactor) {
         {2560, 1440, 320, 0, 1920, 1440, 3, false}, // exactly three times, with bars
         {640, 960, 0, 240, 640, 480, 1, false},     // a tall window: bars above and below
         {1366, 768, 171, 0, 1024, 768, 1, true},    // the width does not divide evenly
+        {1365, 768, 170, 0, 1024, 768, 1, true},    // an odd bar width: the extra column right
+        {640, 961, 0, 240, 640, 480, 1, false},     // an odd bar height: the extra row on top
         {320, 240, 0, 0, 320, 240, 1, true},        // smaller than the frame
         {1, 1, 0, 0, 1, 0, 1, true},                // a degenerate window
     };
@@ -215,6 +231,21 @@ TEST_F(FrameScaling, BarsAreBlackAndThePictureIsCentred) {
     FramePlacement q = placeFrame(640, 480, 640, 960);
     EXPECT_EQ(litBarPixels(tall, q), 0);
     EXPECT_EQ(compareWithStretched(tall, q, frame_, 0).largest, 0);
+}
+
+TEST_F(FrameScaling, AnOddBarLeavesItsExtraPixelRightOrOnTop) {
+    // 1365 x 768: the picture is 1024 wide, the 341 bar columns split 170 left and 171 right.
+    std::vector<bool> columns = litLines(scaledOnto(1365, 768), true);
+    EXPECT_FALSE(columns[169]);
+    EXPECT_TRUE(columns[170]);
+    EXPECT_TRUE(columns[1193]);
+    EXPECT_FALSE(columns[1194]);
+    // 640 x 961: the 481 bar rows split 240 below (rows count from the bottom) and 241 above.
+    std::vector<bool> rows = litLines(scaledOnto(640, 961), false);
+    EXPECT_FALSE(rows[239]);
+    EXPECT_TRUE(rows[240]);
+    EXPECT_TRUE(rows[719]);
+    EXPECT_FALSE(rows[720]);
 }
 
 TEST_F(FrameScaling, BelowTwiceTheFrameAndBelowItsSizeTheFilterDoesItAll) {

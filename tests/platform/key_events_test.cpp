@@ -238,3 +238,137 @@ TEST_F(SdlKeySequences, AScancodeOutOfRangeIsReadByItsSymbol) {
         EXPECT_EQ(setEntries(), "");
     }
 }
+
+namespace {
+
+// A key as a keyboard layout sends it: the key-down, the text it types right behind, the key-up.
+struct TypedCase {
+    const char* name;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    Uint16 mod;
+    const char* text;
+    int expected; // the table entry the key sets, or kNone
+    int letter;   // the letter it carries: a Windows-1251 byte, 0x98 for one the code page lacks
+};
+
+void PrintTo(const TypedCase& key, std::ostream* out) {
+    *out << key.name;
+}
+
+constexpr int kUnassigned = 0x98;
+constexpr int kOemSemicolon = 0xBA, kOemComma = 0xBC, kOemPeriod = 0xBE, kOemGrave = 0xC0;
+constexpr int kOemLeftBracket = 0xDB, kOemRightBracket = 0xDD, kOemApostrophe = 0xDE;
+
+const TypedCase kTypedCases[] = {
+    // A Russian layout: the letters of the letter keys, Shift and Caps Lock as the layout gives.
+    {"RussianEf", 0x0444, SDL_SCANCODE_A, KMOD_NONE, "ф", 65, 0xF4},
+    {"RussianEfShifted", 0x0444, SDL_SCANCODE_A, KMOD_LSHIFT, "Ф", 65, 0xD4},
+    {"RussianEfCapsLock", 0x0444, SDL_SCANCODE_A, KMOD_CAPS, "Ф", 65, 0xD4},
+    {"RussianEfShiftOverCapsLock", 0x0444, SDL_SCANCODE_A, KMOD_CAPS | KMOD_RSHIFT, "ф", 65, 0xF4},
+    {"RussianYa", 0x044F, SDL_SCANCODE_Z, KMOD_NONE, "я", 90, 0xFF},
+    // A layout group switched to Russian after start: SDL's symbol is still the Latin one.
+    {"SwitchedGroupEf", SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "ф", 65, 0xF4},
+    // The Russian letters on punctuation keys reach the tables as those keys.
+    {"RussianKhaOnBracket", 0x0445, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, "х", kOemLeftBracket,
+     0xF5},
+    {"RussianHardSignOnBracket", 0x044A, SDL_SCANCODE_RIGHTBRACKET, KMOD_NONE, "ъ",
+     kOemRightBracket, 0xFA},
+    {"RussianZheOnSemicolon", 0x0436, SDL_SCANCODE_SEMICOLON, KMOD_NONE, "ж", kOemSemicolon, 0xE6},
+    {"RussianEOnApostrophe", 0x044D, SDL_SCANCODE_APOSTROPHE, KMOD_NONE, "э", kOemApostrophe, 0xFD},
+    {"RussianBeOnComma", 0x0431, SDL_SCANCODE_COMMA, KMOD_NONE, "б", kOemComma, 0xE1},
+    {"RussianYuOnPeriod", 0x044E, SDL_SCANCODE_PERIOD, KMOD_SHIFT, "Ю", kOemPeriod, 0xDE},
+    {"RussianYoOnGrave", 0x0451, SDL_SCANCODE_GRAVE, KMOD_NONE, "ё", kOemGrave, 0xB8},
+    // Ukrainian and Bulgarian letters; a Greek one the code page lacks.
+    {"UkrainianI", 0x0456, SDL_SCANCODE_S, KMOD_NONE, "і", 83, 0xB3},
+    {"BulgarianSht", 0x0449, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, "щ", kOemLeftBracket, 0xF9},
+    {"GreekAlpha", 0x03B1, SDL_SCANCODE_A, KMOD_NONE, "α", 65, kUnassigned},
+    // Latin letters keep the design's way (their code, Shift from the table): no letter.
+    {"LatinA", SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a", 65, 0},
+    {"LatinShiftedQ", SDLK_q, SDL_SCANCODE_Q, KMOD_LSHIFT, "Q", 81, 0},
+    {"LatinCapsLockM", SDLK_m, SDL_SCANCODE_M, KMOD_CAPS, "M", 77, 0},
+    {"LatinLayoutOfAGroupSwitchedBack", 0x0444, SDL_SCANCODE_A, KMOD_NONE, "a", 65, 0},
+    // Punctuation typing punctuation, and digit keys whatever they type, stay as they were.
+    {"UsBracket", SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, "[", kNone, 0},
+    {"UsComma", SDLK_COMMA, SDL_SCANCODE_COMMA, KMOD_NONE, ",", kNone, 0},
+    {"AzertyDigit2", 0x00E9, SDL_SCANCODE_2, KMOD_NONE, "é", 50, 0},
+    {"AzertyDigit1", SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_NONE, "&", 49, 0},
+    // A German letter the code page lacks, on a punctuation key.
+    {"GermanUmlautOnBracket", 0x00FC, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, "ü", kOemLeftBracket,
+     kUnassigned},
+    // System keys stay out, letter or not.
+    {"AltEf", 0x0444, SDL_SCANCODE_A, KMOD_LALT, "ф", kNone, 0},
+    {"AltKha", 0x0445, SDL_SCANCODE_LEFTBRACKET, KMOD_LALT, "х", kNone, 0},
+    // More than one character (a compose sequence) is no single letter.
+    {"TwoCharacters", 0x0444, SDL_SCANCODE_A, KMOD_NONE, "фы", 65, 0},
+};
+
+class SdlTypedKeys : public SdlBoundaryTest, public ::testing::WithParamInterface<TypedCase> {};
+
+std::string lettersSet() {
+    std::string set;
+    for (int i = 0; i < kKeyTableSize; ++i) {
+        if (heldKeyLetters[i] != 0) {
+            set += " L:" + std::to_string(i) + "=" + std::to_string(heldKeyLetters[i]);
+        }
+    }
+    return set;
+}
+
+std::string onlyLetter(int key, int letter) {
+    if (key == kNone || letter == 0) {
+        return "";
+    }
+    return " L:" + std::to_string(key) + "=" + std::to_string(letter);
+}
+
+} // namespace
+
+// The key reaches the tables as its code with the letter it typed, in one message, and its
+// key-up clears both again.
+TEST_P(SdlTypedKeys, CarryTheLetterTheLayoutTypes) {
+    const TypedCase& key = GetParam();
+    pushKey(SDL_KEYDOWN, key.sym, key.scancode, key.mod);
+    pushText(key.text);
+    const std::vector<Message> taken = deliverWaitingMessages();
+    EXPECT_EQ(setEntries(), onlyEntry(key.expected)) << "after key-down";
+    EXPECT_EQ(lettersSet(), onlyLetter(key.expected, key.letter));
+    EXPECT_EQ(taken.size(), key.expected == kNone ? 0u : 1u);
+    pushKey(SDL_KEYUP, key.sym, key.scancode, key.mod);
+    deliverWaitingMessages();
+    EXPECT_EQ(setEntries(), "") << "after key-up";
+    EXPECT_EQ(lettersSet(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLayout, SdlTypedKeys, ::testing::ValuesIn(kTypedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each repeat carries the letter again; the text of a key-down belongs to that key alone; text
+// with no key-down in front (an input method's late commit) types nothing.
+TEST_F(SdlKeySequences, EachPressAndRepeatCarriesItsOwnLetter) {
+    down(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+    pushKey(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B, KMOD_LSHIFT);
+    pushText("И");
+    deliverWaitingMessages();
+    EXPECT_EQ(lettersSet(), " L:66=200");
+    heldKeyTable[66] = 0; // the name entry took the press
+    pushKey(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B, KMOD_LSHIFT, true);
+    pushText("И");
+    deliverWaitingMessages();
+    EXPECT_EQ(heldKeyTable[66], 1);
+    EXPECT_EQ(lettersSet(), " L:66=200");
+    up(SDLK_b, SDL_SCANCODE_B, KMOD_LSHIFT);
+    up(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_NONE);
+    // Two keys, each with its text right behind it.
+    pushKey(SDL_KEYDOWN, SDLK_d, SDL_SCANCODE_D, KMOD_NONE);
+    pushText("в");
+    pushKey(SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F, KMOD_NONE);
+    pushText("а");
+    deliverWaitingMessages();
+    EXPECT_EQ(lettersSet(), " L:68=226 L:70=224");
+    up(SDLK_d, SDL_SCANCODE_D, KMOD_NONE);
+    up(SDLK_f, SDL_SCANCODE_F, KMOD_NONE);
+    pushText("н");
+    EXPECT_TRUE(deliverWaitingMessages().empty());
+    EXPECT_EQ(setEntries() + lettersSet(), "");
+}

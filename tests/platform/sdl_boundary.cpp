@@ -7,6 +7,8 @@
 #include "state/app_state.h"
 #include "state/key_tables.h"
 
+#include <cstring>
+
 void pushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod, bool repeat) {
     SDL_Event event{};
     event.type = type;
@@ -16,6 +18,15 @@ void pushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod, bo
     event.key.keysym.sym = sym;
     event.key.keysym.scancode = scancode;
     event.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void pushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = displayWindowId();
+    ASSERT_LT(std::strlen(utf8), sizeof event.text.text);
+    std::strcpy(event.text.text, utf8);
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 

@@ -15,6 +15,9 @@
 
 // Pushes a key event as SDL's keyboard would deliver it.
 void pushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod, bool repeat = false);
+// Pushes the text-input event SDL sends for what a key types (UTF-8), as it does right behind
+// the key's key-down.
+void pushText(const char* utf8);
 // Pushes a window event for the window with the given id.
 void pushWindowEvent(Uint8 event, Uint32 windowId);
 // Pushes SDL_QUIT.

@@ -4,6 +4,7 @@
 #include "menu/menu_tree.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "scores/high_scores.h"
 #include "shell/main_loop.h"
 #include "state/app_state.h"
 #include "state/key_tables.h"
@@ -215,4 +216,61 @@ TEST_F(SdlEventsInAGame, TheKeypadPlaysMenuResultsAndGame) {
     EXPECT_EQ(seen["left"], seen["column"] - 1);
     EXPECT_EQ(seen["right"], seen["column"] + 1);
     EXPECT_EQ(seen["numlockLeft"], seen["right"]);
+}
+
+// A name typed with a Russian layout, through SDL's key-down and text-input events and the whole
+// program: the table and results.dat hold its Windows-1251 bytes.
+TEST_F(SdlEventsInAGame, ANameTypedWithARussianLayoutIsRecordedAsItsCodePageBytes) {
+    // The keys of "Иван" on a Russian layout, each with the text SDL sends behind its key-down.
+    const struct {
+        SDL_Keycode sym;
+        SDL_Scancode code;
+        Uint16 mod;
+        const char* text;
+    } keys[] = {{0x0438, SDL_SCANCODE_B, KMOD_LSHIFT, "И"},
+                {0x0432, SDL_SCANCODE_D, KMOD_NONE, "в"},
+                {0x0430, SDL_SCANCODE_F, KMOD_NONE, "а"},
+                {0x043D, SDL_SCANCODE_Y, KMOD_NONE, "н"}};
+    const std::string ivan = "\xC8\xE2\xE0\xED";
+    std::string shown;
+    uint8_t screen = 0;
+    EventScript script;
+    script.tap(1, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    script.tap(3, SDLK_RETURN, SDL_SCANCODE_RETURN); // a classic game
+    script.at(5, [] {
+        // The game is over and the name box open.
+        gameRecord->gameOver = 1;
+        gameRecord->gameOverTime = frameClock - 6000;
+        gameRecord->playerName[0] = '\0';
+        gameRecord->score = 5000;
+        gameRecord->startTime = 1000;
+    });
+    script.at(6, [] { pushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT); });
+    int frame = 7;
+    for (const auto& key : keys) {
+        script.at(frame, [key] {
+            pushKey(SDL_KEYDOWN, key.sym, key.code, key.mod);
+            pushText(key.text);
+        });
+        script.at(frame + 1, [key] { pushKey(SDL_KEYUP, key.sym, key.code, key.mod); });
+        if (frame == 7) {
+            script.at(frame + 1, [] { pushKey(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0); });
+        }
+        frame += 2;
+    }
+    script.at(frame, [&] { shown = gameRecord->playerName; });
+    script.tap(frame, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    script.at(frame + 3, [&] { screen = appState; });
+    LoopHooks hooks;
+    hooks.frameLimit = frame + 4;
+    hooks.beforeMessage = [&](int frames) { script.runBefore(frames); };
+    ASSERT_EQ(runBrikavela(hooks), 0);
+    EXPECT_EQ(shown, ivan);
+    EXPECT_EQ(screen, kAppResults);
+    EXPECT_EQ(std::string(classicHighScores[0].name), ivan);
+    // Saved as soon as it entered the table, and read back as the same bytes.
+    resetHighScores();
+    ASSERT_TRUE(loadHighScores("results.dat"));
+    EXPECT_EQ(std::string(classicHighScores[0].name), ivan);
+    EXPECT_EQ(classicHighScores[0].score, 5000);
 }

@@ -101,6 +101,73 @@ TEST_F(NameEntryTest, OtherKeysTypeNothing) {
     EXPECT_EQ(name(), "a");
 }
 
+// Letters of a keyboard layout that are not Latin, as the key-downs carried them: typed as the
+// layout typed them (its Shift and Caps Lock already applied), unless the font cannot draw them.
+TEST_F(NameEntryTest, ALayoutsLettersAreTypedAsTheLayoutTypedThem) {
+    const struct {
+        const char* what;
+        uint8_t key;
+        uint8_t letter;
+        bool shift;
+        const char* typed;
+    } cases[] = {
+        {"ф on the A key", kVkA, 0xF4, false, "\xF4"},
+        {"Ф on the A key", kVkA, 0xD4, false, "\xD4"},
+        {"ф with Shift pressed after it", kVkA, 0xF4, true, "\xF4"},
+        {"х on the [ key", kVkOem4, 0xF5, false, "\xF5"},
+        {"Я on the Z key", kVkZ, 0xDF, true, "\xDF"},
+        {"ё, which the font lacks", kVkOem3, 0xB8, false, ""},
+        {"Ukrainian і, which the font lacks", 'S', 0xB3, false, ""},
+        {"a letter the code page lacks", kVkA, 0x98, false, ""},
+    };
+    for (const auto& c : cases) {
+        clearKeyTables();
+        record->playerName[0] = '\0';
+        heldKeyLetters[c.key] = c.letter;
+        if (c.shift) {
+            step({c.key, kVkShift});
+        } else {
+            step({c.key});
+        }
+        EXPECT_EQ(name(), c.typed) << c.what;
+        EXPECT_EQ(heldKeyTable[c.key], 0) << c.what << ": the key is consumed";
+    }
+}
+
+TEST_F(NameEntryTest, ALayoutsLettersKeepTheRulesOfTyping) {
+    // "Иван": И with Shift, then в, а and н, each key alone.
+    const std::pair<uint8_t, uint8_t> ivan[] = {{'B', 0xC8}, {'D', 0xE2}, {'F', 0xE0}, {'Y', 0xED}};
+    for (const auto& [key, letter] : ivan) {
+        heldKeyLetters[key] = letter;
+        step({key});
+        heldKeyLetters[key] = 0;
+        heldKeyTable[key] = 0;
+    }
+    EXPECT_EQ(name(), "\xC8\xE2\xE0\xED");
+    // Two keys held, one of them a punctuation key with a letter: neither until one is up.
+    heldKeyLetters[kVkOem4] = 0xF5;
+    step({kVkOem4, 'B'});
+    EXPECT_EQ(name(), "\xC8\xE2\xE0\xED");
+    heldKeyTable['B'] = 0;
+    step();
+    EXPECT_EQ(name(), "\xC8\xE2\xE0\xED\xF5");
+    // The width limit: "Ш" repeated until one more would pass 72 font pixels.
+    record->playerName[0] = '\0';
+    for (int i = 0; i < 20; ++i) {
+        heldKeyLetters['I'] = 0xD8;
+        step({'I'});
+    }
+    EXPECT_LE(textWidth(record->playerName), 72);
+    EXPECT_GT(textWidth(record->playerName) + textWidth("\xD8"), 72);
+    EXPECT_EQ(std::string(record->playerName),
+              std::string(std::strlen(record->playerName), '\xD8'));
+    // Backspace takes the layout's letter away whole, as it is one byte.
+    keyStateTable[kVkBack] = 1;
+    const size_t before = std::strlen(record->playerName);
+    step();
+    EXPECT_EQ(std::strlen(record->playerName), before - 1);
+}
+
 TEST_F(NameEntryTest, TwoHeldKeysWaitUntilOneIsReleased) {
     step({kVkA, 'B'});
     EXPECT_EQ(name(), "");
@@ -251,6 +318,56 @@ TEST_F(NameEntryTest, TheRecordedResultCallComesOnlyForAResultThatEntered) {
     EXPECT_EQ(recordedCalls[0], (std::pair<std::string, int32_t>{"i", 777}));
     EXPECT_EQ(recordedCalls[1].second, 777) << "21 went to the bottom row";
     EXPECT_EQ(colourHighScores[19].score, 21);
+}
+
+// A run that ends with a finished game still in its name box keeps the result with the name typed
+// so far, once; a game still being played, or one that falls short of row 19, adds nothing.
+TEST_F(NameEntryTest, AResultLeftInTheNameBoxIsRecordedOnceWhenTheRunEnds) {
+    struct Case {
+        const char* what;
+        uint8_t gameOver;
+        int32_t score;
+        std::vector<uint8_t> typed;
+        bool entered;
+        int row; // where the colour table holds it (defaults 200, 190, ..., 10)
+        const char* name;
+    };
+    const Case cases[] = {
+        {"typed, a new best", 1, 250, {'L', 'O'}, true, 0, "lo"},
+        {"before the name box, no name", 1, 195, {}, true, 1, ""},
+        {"equal to a row: below it", 1, 100, {'Q'}, true, 11, "q"},
+        {"equal to row 19", 1, 10, {'Q'}, false, -1, nullptr},
+        {"a game still being played", 0, 250, {}, false, -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetHighScores();
+        record->modeIndex = kColourMode;
+        record->playerName[0] = '\0';
+        typeKeys(c.typed);
+        record->gameOver = c.gameOver;
+        record->score = c.score;
+        gameResumable = 1;
+
+        EXPECT_EQ(recordPendingResult(record.get()), c.entered);
+        EXPECT_EQ(recordPendingResult(record.get()), false) << "the second call adds nothing";
+        EXPECT_EQ(recordPendingResult(nullptr), false);
+        int moved = 0;
+        for (int row = 0; row < kHighScoreRows; ++row) {
+            if (row == c.row) {
+                EXPECT_STREQ(colourHighScores[row].name, c.name);
+                EXPECT_EQ(colourHighScores[row].score, c.score);
+                continue;
+            }
+            moved += std::strcmp(colourHighScores[row].name, "Anonymous") != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(moved, 0) << "only the one row is new";
+        for (int row = 0; row < kHighScoreRows; ++row) {
+            EXPECT_STREQ(classicHighScores[row].name, "Anonymous") << row;
+        }
+        EXPECT_EQ(record->gameOver, 0);
+        EXPECT_EQ(gameResumable, c.gameOver != 0 ? 0 : 1) << "a finished game cannot be resumed";
+    }
 }
 
 // Scores of a table, best first.

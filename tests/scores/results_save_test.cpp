@@ -3,9 +3,10 @@
 // Checks that need an ordinary user's limits run in a child process as "nobody".
 #include "scores/high_scores.h"
 
-#include "scores/results_file.h"
+#include "scores/safe_write.h"
 
 #include "tests/scores/results_file_fixture.h"
+#include "tests/scores/results_save_fixture.h"
 #include "tests/support/ended_process.h"
 #include "tests/support/file_bytes.h"
 
@@ -31,97 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// The user and group an unprivileged check runs as when the tests run as root.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-// What a child reports when it could not become that user.
-constexpr int kCannotDropPrivileges = 77;
-
-// Tables unlike the defaults, and the file image they make.
-Bytes distinctTables(int seed) {
-    resetHighScores();
-    for (int row = 0; row < kHighScoreRows; ++row) {
-        std::snprintf(classicHighScores[row].name, kHighScoreNameSize, "c%d-%d", seed, row);
-        classicHighScores[row].score = 5000 - 10 * row - seed;
-        std::snprintf(colourHighScores[row].name, kHighScoreNameSize, "k%d-%d", seed, row);
-        colourHighScores[row].score = 9000 - 10 * row - seed;
-    }
-    Bytes bytes(kResultsFileSize);
-    encodeHighScores(bytes.data());
-    return bytes;
-}
-
-mode_t modeOf(const std::string& path) {
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 07777;
-}
-
-ino_t inodeOf(const std::string& path) {
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status.st_ino;
-}
-
-bool runningAsRoot() {
-    return ::geteuid() == 0;
-}
-
-// Runs the save in a child process that has dropped to "nobody" (when the tests run as root) or
-// keeps the current, already unprivileged, user. Returns 1 when the save reported success, 0 when
-// it reported failure, kCannotDropPrivileges when the user could not be changed.
-int saveAsOrdinaryUser(const std::string& path) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        if (runningAsRoot() &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(kCannotDropPrivileges);
-        }
-        ::_exit(saveHighScores(path.c_str()) ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A fresh directory per test that the unprivileged user may enter.
-class ResultsSaveTest : public ResultsFileTest {
-  protected:
-    void SetUp() override {
-        ResultsFileTest::SetUp();
-        ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
-    }
-    void TearDown() override {
-        // Directories made read-only for a check must become writable again to be removed.
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            if (fs::is_directory(entry.symlink_status())) {
-                ::chmod(entry.path().c_str(), 0755);
-            }
-        }
-        ResultsFileTest::TearDown();
-    }
-
-    // A subdirectory owned by the user an unprivileged check runs as.
-    std::string ordinaryUsersDirectory(const std::string& name, mode_t mode) const {
-        std::string path = dir + "/" + name;
-        EXPECT_EQ(::mkdir(path.c_str(), 0755), 0);
-        giveToOrdinaryUser(path);
-        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
-        return path;
-    }
-    static void giveToOrdinaryUser(const std::string& path) {
-        if (runningAsRoot()) {
-            EXPECT_EQ(::lchown(path.c_str(), kNobody, kNoGroup), 0) << path;
-        }
-    }
-    // Saves as the ordinary user; false (with the test skipped) when the user cannot be changed.
-    bool saveUnprivileged(const std::string& path, int& result) const {
-        result = saveAsOrdinaryUser(path);
-        return result != kCannotDropPrivileges;
-    }
-};
+using namespace results_save;
 
 TEST_F(ResultsSaveTest, ALinkIsFollowedAndStaysALink) {
     struct Case {
@@ -202,8 +113,9 @@ TEST_F(ResultsSaveTest, TheFilesModeIsKept) {
         mode_t mask = ::umask(022);
         bool saved = saveHighScores(file.c_str());
         ::umask(mask);
-        if (mode == 0400u && !runningAsRoot()) {
-            EXPECT_FALSE(saved); // the owner's own read-only file; root may write it
+        if (mode == 0400u) {
+            EXPECT_FALSE(saved); // the owner's own read-only file, left alone for root too
+            EXPECT_EQ(readFileBytes(file), Bytes(10320, 0x33));
             continue;
         }
         ASSERT_TRUE(saved);
@@ -229,7 +141,7 @@ TEST_F(ResultsSaveTest, TheFilesOwnerAndGroupAreKeptWhereThePlayerMay) {
     EXPECT_EQ(readFileBytes(file), expected);
 }
 
-// The design's rule: a file that cannot be opened for writing is not written.
+// A file that cannot be opened for writing is not written.
 TEST_F(ResultsSaveTest, AFileThePlayerMadeReadOnlyIsNotReplaced) {
     std::string home = ordinaryUsersDirectory("home", 0755);
     std::string path = home + "/results.dat";
@@ -408,7 +320,7 @@ TEST_F(ResultsSaveTest, TheSweepRemovesOnlyTheGamesOwnLeftovers) {
         survivors.push_back(foreign);
     }
 
-    removeStaleSaveFiles(file.c_str());
+    removeStaleSaveFiles(file.c_str(), kResultsFileSize);
 
     for (const std::string& name : removed) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/" + name))) << name;
@@ -441,7 +353,7 @@ TEST_F(ResultsSaveTest, KilledSavesNeverDamageTheFileAndTheirLeftoversAreSwept) 
         const Bytes now = readFileBytes(file);
         ASSERT_TRUE(now == first || now == second) << "kill " << kill << ": " << now.size();
         leftovers += int(directoryNames(dir).size()) - 1;
-        removeStaleSaveFiles(file.c_str());
+        removeStaleSaveFiles(file.c_str(), kResultsFileSize);
         ASSERT_EQ(directoryNames(dir), std::vector<std::string>{"results.dat"}) << "kill " << kill;
     }
     RecordProperty("leftovers swept", leftovers);

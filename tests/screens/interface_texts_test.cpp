@@ -1,11 +1,15 @@
-// Every interface text as the player meets it. The texts are held here as readable UTF-8 and
-// turned into Windows-1251 bytes with this file's own letter table, then compared with what
-// really arrives: the menu tree's entries, the ink the screens draw, the award lines of the
-// message log, the painted title, the window's title and the message boxes.
+// Every interface text as the player meets it, in each language of the interface: the game's own
+// Russian (no catalog in use) and English (the catalog the build makes of po/en.po). The texts are
+// held here as readable UTF-8 and turned into Windows-1251 bytes with this file's own letter
+// table, then compared with what really arrives: the menu tree's entries, the ink the screens
+// draw and where, the award lines of the message log, the painted title, the window's title and
+// the message boxes.
 #include "game/clearing.h"
 #include "game/game_record.h"
 #include "game/game_start.h"
 #include "game/score_messages.h"
+#include "language/interface_language.h"
+#include "language/translation.h"
 #include "menu/menu_tree.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -17,6 +21,7 @@
 #include "render/menu_screen.h"
 #include "render/results_screen.h"
 #include "scores/high_scores.h"
+#include "scores/name_entry.h"
 #include "shell/main_loop.h"
 #include "state/app_state.h"
 #include "state/font.h"
@@ -44,65 +49,190 @@ namespace {
 
 // ---- The texts, as the player reads them.
 
-// Menu captions, headings and option captions.
-constexpr const char* kNewGame = "Новая игра";
-constexpr const char* kOptions = "Опции";
-constexpr const char* kBestResults = "Лучшие результаты";
-constexpr const char* kExit = "Выход";
-constexpr const char* kClassicGame = "Классический плитон (10x20; 7 фигур)";
-constexpr const char* kColourGame = "Цветной плитон N1 (10x20; 7 фигур)";
-constexpr const char* kBack = "Возврат";
-constexpr const char* kYes = "Да";
-constexpr const char* kNo = "Нет";
-constexpr const char* kChooseSection = "Выберите раздел";
-constexpr const char* kReallyExit = "Вы действительно хотите выйти?";
-constexpr const char* kTitleQuality = "Качество графики заголовка";
-constexpr const char* kQualities[] = {"Быстрый", "Простой Blur", "Двойной Blur", "3D Blur"};
-constexpr const char* kWaveSpeed = "Скорость синусоидальной анимации заголовка";
-constexpr const char* kWaveSpeeds[] = {"Выключена", "Медленная", "Средняя", "Быстрая"};
-constexpr const char* kRefresh = "Максимальная частота обновления заголовка";
-constexpr const char* kRefreshRates[] = {
-    "0 Гц (смена цветов)", "0 Гц", "5 Гц", "10 Гц", "25 Гц", "50 Гц", "100 Гц"};
-// Menu screen.
+// The texts of one language, and where the screens that centre a text put it (x of its first
+// glyph cell).
+struct Language {
+    const char* name;
+    const char* catalog; // the catalog's language, or null for the source texts
+    // Menu captions, headings and option captions.
+    const char* newGame;
+    const char* options;
+    const char* bestResults;
+    const char* exit;
+    const char* classicGame;
+    const char* colourGame;
+    const char* back;
+    const char* yes;
+    const char* no;
+    const char* chooseSection;
+    const char* reallyExit;
+    const char* titleQuality;
+    std::vector<const char*> qualities;
+    const char* waveSpeed;
+    std::vector<const char*> waveSpeeds;
+    const char* refresh;
+    std::vector<const char*> refreshRates;
+    // Game screen and the help lines of a new game.
+    const char* score;
+    const char* time;
+    std::vector<const char*> helpLines;
+    // Awards of the clearing pass, by number of full rows, composed run awards and a block of
+    // five rows.
+    std::vector<const char*> rowAwards;
+    const char* threeAcross;
+    const char* sixAcross;
+    const char* fourUp;
+    const char* fiveRows;
+    // Game-over sequence and results screen.
+    const char* gameWord;
+    int gameWordX;
+    const char* overWord;
+    int overWordX;
+    const char* enterYourName;
+    const char* resultsHeading;
+    int resultsHeadingX;
+    const char* resultsHint;
+    int resultsHintX;
+    const char* classicTable;
+    int classicTableX;
+    const char* colourTable;
+    int colourTableX;
+    // Message boxes: the full-screen question, its refusal, and a window that cannot be made.
+    // (The texts for registering a window class, for device contexts, pixel formats and closing
+    // name steps SDL takes itself, so no box ever shows them; a context that cannot be made or
+    // made current, and a frame that cannot be set up, need a broken OpenGL driver.)
+    const char* errorCaption;
+    const char* question;
+    const char* programWillClose;
+    const char* windowCreationError;
+};
+
+const Language kRussian{
+    "Russian",
+    nullptr,
+    "Новая игра",
+    "Опции",
+    "Лучшие результаты",
+    "Выход",
+    "Классический плитон (10x20; 7 фигур)",
+    "Цветной плитон N1 (10x20; 7 фигур)",
+    "Возврат",
+    "Да",
+    "Нет",
+    "Выберите раздел",
+    "Вы действительно хотите выйти?",
+    "Качество графики заголовка",
+    {"Быстрый", "Простой Blur", "Двойной Blur", "3D Blur"},
+    "Скорость синусоидальной анимации заголовка",
+    {"Выключена", "Медленная", "Средняя", "Быстрая"},
+    "Максимальная частота обновления заголовка",
+    {"0 Гц (смена цветов)", "0 Гц", "5 Гц", "10 Гц", "25 Гц", "50 Гц", "100 Гц"},
+    "Очки",
+    "Время",
+    {" ПРОЧИТАЙ ВНИМАТЕЛЬНО!!!", "Управлять игрой ты будешь", "клавишами со стрелками",
+     "-> - вправо", "<- - влево", "V  - движение вниз", "^  - переворот против часовой стрелки"},
+    {"+1 (Одна строка)", "+3 (Две строки)", "+6 (Три строки)", "+10 (Четыре строки)"},
+    "+15 (Горизонтальное поле из 3 кл.)",
+    "+30 (Горизонтальное поле из 6 кл.)",
+    "+20 (Вертикальное поле из 4 кл.)",
+    "+15 (5 строк)",
+    "ИГРА",
+    180,
+    "ОКОНЧЕНА",
+    30,
+    "Введите свое имя:",
+    "ЛУЧШИЕ РЕЗУЛЬТАТЫ",
+    198,
+    "Нажми Escape или Enter для возврата в меню.",
+    200,
+    "Классический плитон (10x20; 7 фигур)",
+    110,
+    "Цветной плитон (10x20; 7 фигур)",
+    140,
+    "ERROR",
+    "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode "
+    "Instead?",
+    "Program Will Now Close.",
+    "Window Creation Error.",
+};
+
+// The English screens centre each text on the x its Russian text is centred on: the words of the
+// game-over sequence and the results screen's heading and captions on 320 (GAME and OVER are 29
+// font pixels wide at size 10: 320 - 145; BEST RESULTS 81 at size 2: 320 - 81; the captions 161
+// and 163), the hint on 325 (246 pixels: 325 - 123).
+const Language kEnglish{
+    "English",
+    "en",
+    "New game",
+    "Options",
+    "Best results",
+    "Exit",
+    "Classic game (8x16; 7 pieces)",
+    "Colour game No. 1 (10x20; 7 pieces)",
+    "Back",
+    "Yes",
+    "No",
+    "Choose a table",
+    "Do you really want to exit?",
+    "Title graphics quality",
+    {"Fast", "Simple blur", "Double blur", "3D blur"},
+    "Title sine wave speed",
+    {"Off", "Slow", "Medium", "Fast"},
+    "Maximum title refresh rate",
+    {"0 Hz (cycling colours)", "0 Hz", "5 Hz", "10 Hz", "25 Hz", "50 Hz", "100 Hz"},
+    "Score",
+    "Time",
+    {" READ CAREFULLY!!!", "You will control the game", "with the arrow keys", "-> - right",
+     "<- - left", "V  - move down", "^  - rotate anticlockwise"},
+    {"+1 (One row)", "+3 (Two rows)", "+6 (Three rows)", "+10 (Four rows)"},
+    "+15 (Horizontal run of 3 cells)",
+    "+30 (Horizontal run of 6 cells)",
+    "+20 (Vertical run of 4 cells)",
+    "+15 (5 rows)",
+    "GAME",
+    175,
+    "OVER",
+    175,
+    "Enter your name:",
+    "BEST RESULTS",
+    239,
+    "Press Escape or Enter to return to the menu.",
+    202,
+    "Classic game (8x16; 7 pieces)",
+    159,
+    "Colour game (10x20; 7 pieces)",
+    157,
+    "ERROR",
+    "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode "
+    "Instead?",
+    "Program Will Now Close.",
+    "Window Creation Error.",
+};
+
+// The same in every language.
 constexpr const char* kCreditLine = "Brikavela v1.0 by Mirdan from Kestrova";
-// Game screen and the help lines of a new game.
-constexpr const char* kScore = "Очки";
-constexpr const char* kTime = "Время";
-constexpr const char* kHelpLines[] = {" ПРОЧИТАЙ ВНИМАТЕЛЬНО!!!",
-                                      "Управлять игрой ты будешь",
-                                      "клавишами со стрелками",
-                                      "-> - вправо",
-                                      "<- - влево",
-                                      "V  - движение вниз",
-                                      "^  - переворот против часовой стрелки"};
-// Awards of the clearing pass, by number of full rows, and composed run awards.
-constexpr const char* kRowAwards[] = {"+1 (Одна строка)", "+3 (Две строки)", "+6 (Три строки)",
-                                      "+10 (Четыре строки)"};
-constexpr const char* kThreeAcross = "+15 (Горизонтальное поле из 3 кл.)";
-constexpr const char* kSixAcross = "+30 (Горизонтальное поле из 6 кл.)";
-constexpr const char* kFourUp = "+20 (Вертикальное поле из 4 кл.)";
-// Game-over sequence and results screen.
-constexpr const char* kGameWord = "ИГРА";
-constexpr const char* kOverWord = "ОКОНЧЕНА";
-constexpr const char* kEnterYourName = "Введите свое имя:";
-constexpr const char* kResultsHeading = "ЛУЧШИЕ РЕЗУЛЬТАТЫ";
-constexpr const char* kResultsHint = "Нажми Escape или Enter для возврата в меню.";
-constexpr const char* kClassicTable = "Классический плитон (10x20; 7 фигур)";
-constexpr const char* kColourTable = "Цветной плитон (10x20; 7 фигур)";
 constexpr const char* kDefaultName = "Anonymous";
-// The title and the window.
 constexpr const char* kTitleWord = "BRIKAVELA";
 constexpr const char* kWindowTitle = "Brikavela v1.0";
-// Message boxes: the full-screen question, its refusal, and a window that cannot be made. (The
-// Windows failures of registering a window class, of device contexts, pixel formats and of
-// closing have no counterpart on SDL, so no box ever shows them; a context that cannot be made
-// or made current, and a frame that cannot be set up, need a broken OpenGL driver.)
-constexpr const char* kErrorCaption = "ERROR";
 constexpr const char* kQuestionCaption = "Rumo GL";
-constexpr const char* kQuestion = "The Requested Fullscreen Mode Is Not Supported By\nYour Video "
-                                  "Card. Use Windowed Mode Instead?";
-constexpr const char* kProgramWillClose = "Program Will Now Close.";
-constexpr const char* kWindowCreationError = "Window Creation Error.";
+
+// Puts the language's texts into use: its catalog from the build tree, or none for Russian.
+void speak(const Language& language) {
+    if (language.catalog == nullptr) {
+        useSourceTexts();
+        return;
+    }
+    const std::optional<LanguageChoice> choice =
+        requestedLanguage(language.catalog, {BRIK_BUILD_LOCALE_DIR});
+    ASSERT_TRUE(choice.has_value()) << "no catalog in " BRIK_BUILD_LOCALE_DIR;
+    ASSERT_TRUE(useLanguage(*choice));
+}
+
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.name;
+}
+
+const Language kLanguages[] = {kRussian, kEnglish};
 
 // ---- Windows-1251 written out: ASCII stays as it is, and the 64 letters А to я, in this
 // order, take the bytes 0xC0 to 0xFF.
@@ -160,38 +290,78 @@ void expectLevel(const MenuList* level, const std::vector<Entry>& entries, const
     }
 }
 
-TEST(InterfaceTexts, MenuTreeHoldsEveryCaptionHeadingAndOption) {
-    buildMenuTree();
-    const MenuList* root = menuStack[0];
-    expectLevel(root,
-                {{kNewGame}, {kOptions}, {kBestResults, kChooseSection}, {kExit, kReallyExit}},
-                "root");
-    expectLevel(root->items[0].submenu, {{kClassicGame}, {kColourGame}, {kBack}}, "new game");
-    expectLevel(root->items[1].submenu,
-                {{kTitleQuality, "", {std::begin(kQualities), std::end(kQualities)}},
-                 {kWaveSpeed, "", {std::begin(kWaveSpeeds), std::end(kWaveSpeeds)}},
-                 {kRefresh, "", {std::begin(kRefreshRates), std::end(kRefreshRates)}},
-                 {kBack}},
-                "options");
-    expectLevel(root->items[2].submenu, {{kClassicGame}, {kColourGame}, {kBack}}, "results");
-    expectLevel(root->items[3].submenu, {{kYes}, {kNo}}, "exit");
-    releaseMenuList(menuStack[0]);
-    menuStack[0] = nullptr;
+// A fixture part that speaks each language of kLanguages in turn, and the source texts again
+// afterwards.
+class SpeakingTest : public ::testing::WithParamInterface<Language> {
+  protected:
+    const Language& lang() const { return GetParam(); }
+    static void stopSpeaking() { useSourceTexts(); }
+};
+
+std::string languageName(const ::testing::TestParamInfo<Language>& info) {
+    return info.param.name;
 }
+
+class InterfaceTextMenu : public ::testing::Test, public SpeakingTest {
+  protected:
+    void SetUp() override { speak(lang()); }
+    void TearDown() override {
+        releaseMenuList(menuStack[0]);
+        menuStack[0] = nullptr;
+        stopSpeaking();
+    }
+};
+
+TEST_P(InterfaceTextMenu, TreeHoldsEveryCaptionHeadingAndOption) {
+    buildMenuTree();
+    const Language& l = lang();
+    const MenuList* root = menuStack[0];
+    expectLevel(
+        root, {{l.newGame}, {l.options}, {l.bestResults, l.chooseSection}, {l.exit, l.reallyExit}},
+        "root");
+    expectLevel(root->items[0].submenu, {{l.classicGame}, {l.colourGame}, {l.back}}, "new game");
+    expectLevel(root->items[1].submenu,
+                {{l.titleQuality, "", l.qualities},
+                 {l.waveSpeed, "", l.waveSpeeds},
+                 {l.refresh, "", l.refreshRates},
+                 {l.back}},
+                "options");
+    expectLevel(root->items[2].submenu, {{l.classicGame}, {l.colourGame}, {l.back}}, "results");
+    expectLevel(root->items[3].submenu, {{l.yes}, {l.no}}, "exit");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, InterfaceTextMenu, ::testing::ValuesIn(kLanguages),
+                         languageName);
 
 // ---- Award lines: what the game screen draws is the log's text, byte for byte.
 
-class InterfaceTextAwards : public GameTest {};
+class InterfaceTextAwards : public GameTest, public SpeakingTest {
+  protected:
+    void SetUp() override {
+        speak(lang());
+        GameTest::SetUp();
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        stopSpeaking();
+    }
+};
 
-TEST_F(InterfaceTextAwards, EveryBlockOfRowsAndEveryRunHasItsLine) {
-    for (int rows = 1; rows <= 4; ++rows) {
+TEST_P(InterfaceTextAwards, EveryBlockOfRowsAndEveryRunHasItsLine) {
+    for (int rows = 1; rows <= 5; ++rows) {
         SCOPED_TRACE(rows);
-        startEmpty(kClassicMode);
+        // Full rows of the colour well with no run of one colour across or up.
+        startEmpty(kColourMode);
         for (int row = 0; row < rows; ++row) {
-            fillRow(row, std::vector<uint8_t>(8, 1));
+            std::vector<uint8_t> colours;
+            for (int column = 0; column < 10; ++column) {
+                colours.push_back(static_cast<uint8_t>(1 + (column + row) % 4));
+            }
+            fillRow(row, colours);
         }
         clearAndScore(0);
-        EXPECT_EQ(messageTexts(), std::vector<std::string>{cp1251(kRowAwards[rows - 1])});
+        const char* award = rows <= 4 ? lang().rowAwards[rows - 1] : lang().fiveRows;
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{cp1251(award)});
     }
     startEmpty(kColourMode);
     fillRow(0, {2, 2, 2, 0, 1, 4, 1, 4, 1, 4});
@@ -201,9 +371,13 @@ TEST_F(InterfaceTextAwards, EveryBlockOfRowsAndEveryRunHasItsLine) {
         cell(8, row) = static_cast<uint8_t>(row % 2 == 0 ? 1 : 2);
     }
     clearAndScore(0);
-    EXPECT_EQ(messageTexts(), (std::vector<std::string>{cp1251(kThreeAcross), cp1251(kSixAcross),
-                                                        cp1251(kFourUp)}));
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{cp1251(lang().threeAcross), cp1251(lang().sixAcross),
+                                        cp1251(lang().fourUp)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, InterfaceTextAwards, ::testing::ValuesIn(kLanguages),
+                         languageName);
 
 // ---- The screens: the ink of each text, where the screen draws it, is exactly the ink of the
 // expected bytes there.
@@ -253,8 +427,17 @@ int centred(const std::string& text) {
 
 constexpr Colour3 kWhite{255, 255, 255};
 
-class InterfaceTextScreens : public ScreenTest {
+class InterfaceTextScreens : public ScreenTest, public SpeakingTest {
   protected:
+    void SetUp() override {
+        speak(lang());
+        ScreenTest::SetUp();
+    }
+    void TearDown() override {
+        ScreenTest::TearDown();
+        stopSpeaking();
+    }
+
     // Opens the submenu of root entry `entry` at depth 1.
     void openLevel(int entry) {
         menuSelection[0] = static_cast<int8_t>(entry);
@@ -277,10 +460,11 @@ class InterfaceTextScreens : public ScreenTest {
     }
 };
 
-TEST_F(InterfaceTextScreens, MenuScreenDrawsEveryLevelItsHeadingAndTheCredit) {
+TEST_P(InterfaceTextScreens, MenuScreenDrawsEveryLevelItsHeadingAndTheCredit) {
+    const Language& l = lang();
     setTime(kStartTime + 10000); // past the start-up fade
     Capture capture = captureDrawing(drawMenuScreen);
-    expectPlainEntries(capture, {kNewGame, kOptions, kBestResults, kExit});
+    expectPlainEntries(capture, {l.newGame, l.options, l.bestResults, l.exit});
     const std::string credit = cp1251(kCreditLine);
     EXPECT_EQ(pointsNear(capture, {170, 170, 255}, 1, 1, credit),
               expectedTextPoints(1, 1, credit.c_str()));
@@ -289,9 +473,9 @@ TEST_F(InterfaceTextScreens, MenuScreenDrawsEveryLevelItsHeadingAndTheCredit) {
         int entry;
         std::vector<const char*> captions;
         const char* heading;
-    } levels[] = {{0, {kClassicGame, kColourGame, kBack}, nullptr},
-                  {2, {kClassicGame, kColourGame, kBack}, kChooseSection},
-                  {3, {kYes, kNo}, kReallyExit}};
+    } levels[] = {{0, {l.classicGame, l.colourGame, l.back}, nullptr},
+                  {2, {l.classicGame, l.colourGame, l.back}, l.chooseSection},
+                  {3, {l.yes, l.no}, l.reallyExit}};
     for (const auto& level : levels) {
         SCOPED_TRACE(level.entry);
         openLevel(level.entry);
@@ -305,17 +489,17 @@ TEST_F(InterfaceTextScreens, MenuScreenDrawsEveryLevelItsHeadingAndTheCredit) {
     }
 }
 
-TEST_F(InterfaceTextScreens, OptionsLevelDrawsEveryValueOfEveryOption) {
+TEST_P(InterfaceTextScreens, OptionsLevelDrawsEveryValueOfEveryOption) {
+    const Language& l = lang();
     setTime(kStartTime + 10000);
     openLevel(1);
     const struct {
         const char* caption;
         std::vector<const char*> values;
-    } options[] = {{kTitleQuality, {std::begin(kQualities), std::end(kQualities)}},
-                   {kWaveSpeed, {std::begin(kWaveSpeeds), std::end(kWaveSpeeds)}},
-                   {kRefresh, {std::begin(kRefreshRates), std::end(kRefreshRates)}}};
+    } options[] = {
+        {l.titleQuality, l.qualities}, {l.waveSpeed, l.waveSpeeds}, {l.refresh, l.refreshRates}};
     // The row width the value entries share, measured from the expected texts.
-    int row = textWidth(cp1251(kBack).c_str());
+    int row = textWidth(cp1251(l.back).c_str());
     for (const auto& option : options) {
         int widest = 0;
         for (const char* value : option.values) {
@@ -343,13 +527,13 @@ TEST_F(InterfaceTextScreens, OptionsLevelDrawsEveryValueOfEveryOption) {
             drawn = unite(drawn, pointsNear(capture, kWhite, shownX, y, shown));
             EXPECT_EQ(drawn, expected) << options[o].caption;
         }
-        const std::string back = cp1251(kBack);
+        const std::string back = cp1251(l.back);
         EXPECT_EQ(pointsNear(capture, kWhite, centred(back), 190, back),
                   expectedTextPoints(centred(back), 190, back.c_str()));
     }
 }
 
-TEST_F(InterfaceTextScreens, GameScreenDrawsItsLabelsAndTheHelpLines) {
+TEST_P(InterfaceTextScreens, GameScreenDrawsItsLabelsAndTheHelpLines) {
     const struct {
         int8_t action;
         int top; // the top of the walls
@@ -359,7 +543,8 @@ TEST_F(InterfaceTextScreens, GameScreenDrawsItsLabelsAndTheHelpLines) {
         startGame(game.action);
         const Capture capture = captureDrawing([] { drawGameScreen(*gameRecord); });
         const Colour3 labels{255, 170, 255};
-        for (const auto& [label, y] : {std::pair{kScore, game.top - 15}, {kTime, game.top - 45}}) {
+        for (const auto& [label, y] :
+             {std::pair{lang().score, game.top - 15}, {lang().time, game.top - 45}}) {
             const std::string text = cp1251(label);
             EXPECT_EQ(pointsNear(capture, labels, 1, y, text),
                       expectedTextPoints(1, y, text.c_str()))
@@ -367,16 +552,16 @@ TEST_F(InterfaceTextScreens, GameScreenDrawsItsLabelsAndTheHelpLines) {
         }
         // Just added, the help lines show at half brightness, 16 pixels apart.
         const Colour3 half{127, 85, 127};
-        for (size_t k = 0; k < std::size(kHelpLines); ++k) {
-            const std::string text = cp1251(kHelpLines[k]);
+        for (size_t k = 0; k < lang().helpLines.size(); ++k) {
+            const std::string text = cp1251(lang().helpLines[k]);
             const int y = game.top - 90 - 16 * static_cast<int>(k);
             EXPECT_EQ(pointsNear(capture, half, 1, y, text), expectedTextPoints(1, y, text.c_str()))
-                << kHelpLines[k];
+                << lang().helpLines[k];
         }
     }
 }
 
-TEST_F(InterfaceTextScreens, GameOverDrawsItsWordsAndTheNameBox) {
+TEST_P(InterfaceTextScreens, GameOverDrawsItsWordsAndTheNameBox) {
     startGame(kStartClassicAction);
     GameRecord& record = *gameRecord;
     record.gameOver = 1;
@@ -387,13 +572,15 @@ TEST_F(InterfaceTextScreens, GameOverDrawsItsWordsAndTheNameBox) {
     for (const Spot& s : capture.squareCorners(blockSide(10))) {
         words.insert(s);
     }
-    EXPECT_EQ(words, unite(expectedTextBlocks(180, 270, cp1251(kGameWord).c_str(), 10),
-                           expectedTextBlocks(30, 50, cp1251(kOverWord).c_str(), 10)));
+    EXPECT_EQ(words,
+              unite(expectedTextBlocks(lang().gameWordX, 270, cp1251(lang().gameWord).c_str(), 10),
+                    expectedTextBlocks(lang().overWordX, 50, cp1251(lang().overWord).c_str(), 10)));
     EXPECT_EQ(blocksInBand(capture, 3, 255),
-              expectedTextBlocks(175, 255, cp1251(kEnterYourName).c_str(), 3));
+              expectedTextBlocks(175, 255, cp1251(lang().enterYourName).c_str(), 3));
 }
 
-TEST_F(InterfaceTextScreens, ResultsScreenDrawsHeadingHintCaptionsAndDefaultNames) {
+TEST_P(InterfaceTextScreens, ResultsScreenDrawsHeadingHintCaptionsAndDefaultNames) {
+    const Language& l = lang();
     appState = kAppResults;
     const struct {
         uint8_t type;
@@ -401,13 +588,14 @@ TEST_F(InterfaceTextScreens, ResultsScreenDrawsHeadingHintCaptionsAndDefaultName
         int captionX;
         int firstScore;
         int step;
-    } tables[] = {{0, kClassicTable, 110, 20, 1}, {1, kColourTable, 140, 200, 10}};
+    } tables[] = {{0, l.classicTable, l.classicTableX, 20, 1},
+                  {1, l.colourTable, l.colourTableX, 200, 10}};
     for (const auto& table : tables) {
         SCOPED_TRACE(int(table.type));
         resultsTableType = table.type;
         const Capture capture = captureDrawing(drawResultsScreen);
         std::set<Spot> expected =
-            unite(expectedTextBlocks(198, 450, cp1251(kResultsHeading).c_str(), 2),
+            unite(expectedTextBlocks(l.resultsHeadingX, 450, cp1251(l.resultsHeading).c_str(), 2),
                   expectedTextBlocks(table.captionX, 430, cp1251(table.caption).c_str(), 2));
         for (int e = 0; e < kHighScoreRows; ++e) {
             const int y = 400 - 20 * e;
@@ -417,13 +605,25 @@ TEST_F(InterfaceTextScreens, ResultsScreenDrawsHeadingHintCaptionsAndDefaultName
                                                           score.c_str(), 2));
         }
         EXPECT_EQ(capture.squareCorners(2), expected);
-        const std::string hint = cp1251(kResultsHint);
-        EXPECT_EQ(pointsNear(capture, kWhite, 200, 0, hint),
-                  expectedTextPoints(200, 0, hint.c_str()));
+        const std::string hint = cp1251(l.resultsHint);
+        EXPECT_EQ(pointsNear(capture, kWhite, l.resultsHintX, 0, hint),
+                  expectedTextPoints(l.resultsHintX, 0, hint.c_str()));
     }
 }
 
-TEST_F(InterfaceTextScreens, TitleIsPaintedFromTheProductWord) {
+// A name typed in Russian is drawn in its letters, in every language of the interface.
+TEST_P(InterfaceTextScreens, ResultsScreenShowsANameTypedInRussian) {
+    appState = kAppResults;
+    resultsTableType = 0;
+    const std::string ivan = cp1251("Иван");
+    ASSERT_TRUE(insertResult(classicHighScores, ivan.c_str(), 5000));
+    const Capture capture = captureDrawing(drawResultsScreen);
+    const std::set<Spot> blocks = capture.squareCorners(2);
+    EXPECT_TRUE(containsAll(blocks, expectedTextBlocks(150, 400, ivan.c_str(), 2)));
+    EXPECT_FALSE(containsAll(blocks, expectedTextBlocks(150, 400, kDefaultName, 2)));
+}
+
+TEST_P(InterfaceTextScreens, TitleIsPaintedFromTheProductWord) {
     createTitleImages();
     renderTitle(0); // the default quality draws the painting unfiltered
     TitleImage expected;
@@ -436,11 +636,22 @@ TEST_F(InterfaceTextScreens, TitleIsPaintedFromTheProductWord) {
     EXPECT_TRUE(expected.pixels == titleImage.pixels);
 }
 
+INSTANTIATE_TEST_SUITE_P(EachLanguage, InterfaceTextScreens, ::testing::ValuesIn(kLanguages),
+                         languageName);
+
 // ---- The window and the message boxes, through the whole program.
 
-class InterfaceTextWindow : public BoxRecordingTest {
+class InterfaceTextWindow : public BoxRecordingTest, public SpeakingTest {
   protected:
     InterfaceTextWindow() : BoxRecordingTest("brik_texts") {}
+    void SetUp() override {
+        speak(lang());
+        BoxRecordingTest::SetUp();
+    }
+    void TearDown() override {
+        BoxRecordingTest::TearDown();
+        stopSpeaking();
+    }
 };
 
 // The title of the window the game's drawing goes to.
@@ -449,7 +660,7 @@ std::string shownWindowTitle() {
     return window != nullptr ? SDL_GetWindowTitle(window) : "(no window)";
 }
 
-TEST_F(InterfaceTextWindow, WindowCarriesItsTitleInBothModes) {
+TEST_P(InterfaceTextWindow, WindowCarriesItsTitleInBothModes) {
     std::vector<std::string> titles;
     int posted = -1;
     LoopHooks hooks;
@@ -465,7 +676,7 @@ TEST_F(InterfaceTextWindow, WindowCarriesItsTitleInBothModes) {
     EXPECT_EQ(titles, std::vector<std::string>(4, cp1251(kWindowTitle)));
 }
 
-TEST_F(InterfaceTextWindow, FullScreenQuestionAndItsRefusal) {
+TEST_P(InterfaceTextWindow, FullScreenQuestionAndItsRefusal) {
     refuseFullScreenForTests(true);
     for (BoxAnswer answer : {BoxAnswer::Yes, BoxAnswer::No}) {
         boxes_.clear();
@@ -475,29 +686,34 @@ TEST_F(InterfaceTextWindow, FullScreenQuestionAndItsRefusal) {
         runBrikavela(hooks);
         ASSERT_EQ(boxes_.size(), answer == BoxAnswer::Yes ? 1u : 2u);
         EXPECT_EQ(boxes_[0].caption, cp1251(kQuestionCaption));
-        EXPECT_EQ(boxes_[0].text, cp1251(kQuestion));
+        EXPECT_EQ(boxes_[0].text, cp1251(lang().question));
         if (answer == BoxAnswer::No) {
-            EXPECT_EQ(boxes_[1].caption, cp1251(kErrorCaption));
-            EXPECT_EQ(boxes_[1].text, cp1251(kProgramWillClose));
+            EXPECT_EQ(boxes_[1].caption, cp1251(lang().errorCaption));
+            EXPECT_EQ(boxes_[1].text, cp1251(lang().programWillClose));
         }
     }
 }
 
-TEST_F(InterfaceTextWindow, WindowThatCannotBeMadeIsReported) {
+TEST_P(InterfaceTextWindow, WindowThatCannotBeMadeIsReported) {
     // Without a video driver no window can be made: the game says so, and asks nothing about a
-    // full-screen mode, since video itself failed.
+    // full-screen mode, since video itself failed. (A display is named, where the box could show:
+    // with none the failure is only the missing session's line.)
     while (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     int status = 0;
     {
         ScopedEnv noVideo("SDL_VIDEODRIVER", "brikavela-no-such-driver");
+        ScopedEnv display("DISPLAY", ":brikavela-no-such-display");
         status = runBrikavela({});
     }
     EXPECT_NE(status, 0);
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].caption, cp1251(kErrorCaption));
-    EXPECT_EQ(boxes_[0].text, cp1251(kWindowCreationError));
+    EXPECT_EQ(boxes_[0].caption, cp1251(lang().errorCaption));
+    EXPECT_EQ(boxes_[0].text, cp1251(lang().windowCreationError));
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, InterfaceTextWindow, ::testing::ValuesIn(kLanguages),
+                         languageName);
 
 } // namespace

@@ -88,6 +88,22 @@ TEST_F(ResultsScreenTest, RowsStandTwentyApartWithScoresEndingAt490) {
     }
 }
 
+// The rows are names and scores alone: nothing stands left of the names, no rank or number.
+TEST_F(ResultsScreenTest, RowsCarryNoRankBesideTheirNames) {
+    for (uint8_t type : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(int{type});
+        resultsTableType = type;
+        const Capture capture = draw();
+        int leftmost = 640;
+        for (const CapturedSquare& s : capture.squares) {
+            if (s.side == 2 && s.y < 430) { // below the caption: the twenty rows
+                leftmost = std::min(leftmost, s.x);
+            }
+        }
+        EXPECT_GE(leftmost, 150);
+    }
+}
+
 // A results file may hold names of 255 characters. Those that start right of the frame change no
 // pixel: the screen shows and sends exactly what it does with every name cut to the characters
 // that start inside the frame, whatever the rest of the name holds.

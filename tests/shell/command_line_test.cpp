@@ -1,6 +1,9 @@
 // The command line: what each argument list asks for, and the texts it prints.
 #include "shell/command_line.h"
 
+#include "language/translation.h"
+#include "tests/support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +16,7 @@ struct LineCase {
     CommandAction action;
     bool windowed;
     std::string rejected;
+    std::string language = "";
 };
 
 const LineCase kLineCases[] = {
@@ -35,6 +39,15 @@ const LineCase kLineCases[] = {
     {{"--Help"}, CommandAction::UsageError, false, "--Help"},
     {{"-"}, CommandAction::UsageError, false, "-"},
     {{""}, CommandAction::UsageError, false, ""},
+    // The language as the next argument or after "=", the last one given winning.
+    {{"--language", "en"}, CommandAction::Play, false, "", "en"},
+    {{"--language=ru", "--windowed"}, CommandAction::Play, true, "", "ru"},
+    {{"--language", "en", "--language=ru"}, CommandAction::Play, false, "", "ru"},
+    {{"--language", "de", "--help"}, CommandAction::PrintHelp, false, "", "de"},
+    {{"--language"}, CommandAction::UsageError, false, "--language"},
+    {{"--language", ""}, CommandAction::UsageError, false, "--language"},
+    {{"--language="}, CommandAction::UsageError, false, "--language="},
+    {{"--lang=en"}, CommandAction::UsageError, false, "--lang=en"},
 };
 
 } // namespace
@@ -49,22 +62,96 @@ TEST(CommandLine, EachArgumentListAsksForWhatItSays) {
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.windowed, c.windowed) << shown;
         EXPECT_EQ(line.rejected, c.rejected) << shown;
+        EXPECT_EQ(line.language, c.language) << shown;
     }
 }
 
-TEST(CommandLine, VersionAndUsageTexts) {
-    EXPECT_EQ(versionText(), "brikavela 1.0\n");
-    std::string usage = usageText();
-    EXPECT_EQ(usage.rfind("Usage: brikavela [--windowed]\n", 0), 0u) << usage;
-    for (const char* option : {"--windowed", "--help", "--version", "F1", "results.dat"}) {
-        EXPECT_NE(usage.find(option), std::string::npos) << option;
+namespace {
+
+// The number of characters of a UTF-8 line, as a terminal's columns count them.
+size_t columnsOf(const std::string& line) {
+    size_t columns = 0;
+    for (char c : line) {
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }
-    // Fits a terminal of 80 columns.
-    size_t start = 0;
-    while (start < usage.size()) {
-        size_t end = usage.find('\n', start);
-        ASSERT_NE(end, std::string::npos) << "the usage text ends in a line break";
-        EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
-        start = end + 1;
+    return columns;
+}
+
+class CommandLineTexts : public ::testing::Test {
+  protected:
+    void TearDown() override { useSourceTexts(); }
+
+    static void speakEnglish() {
+        CommandLine line = parseCommandLine({"--language", "en"});
+        ASSERT_TRUE(useLanguageOf(line, {BRIK_BUILD_LOCALE_DIR}));
+    }
+};
+
+TEST_F(CommandLineTexts, VersionAndUsageTextsInEachLanguage) {
+    EXPECT_EQ(versionText(), "brikavela 1.0\n");
+    const struct {
+        bool english;
+        const char* firstLine;
+        const char* languagesLine;
+    } cases[] = {
+        {false, "Запуск: brikavela [--windowed] [--language ЯЗЫК]\n",
+         "  --language ЯЗЫК  язык интерфейса: ru, en; по умолчанию язык рабочего\n"},
+        {true, "Usage: brikavela [--windowed] [--language LANGUAGE]\n",
+         "  --language LANGUAGE  the interface's language: ru, en; by default the\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        if (c.english) {
+            speakEnglish();
+        }
+        const std::string usage = usageText({"ru", "en"});
+        EXPECT_EQ(usage.rfind(c.firstLine, 0), 0u) << usage;
+        EXPECT_NE(usage.find(c.languagesLine), std::string::npos) << usage;
+        for (const char* option :
+             {"--windowed", "--language", "--help", "--version", "F1", "results.dat"}) {
+            EXPECT_NE(usage.find(option), std::string::npos) << option;
+        }
+        // Fits a terminal of 80 columns.
+        size_t start = 0;
+        while (start < usage.size()) {
+            size_t end = usage.find('\n', start);
+            ASSERT_NE(end, std::string::npos) << "the usage text ends in a line break";
+            EXPECT_LE(columnsOf(usage.substr(start, end - start)), 80u)
+                << usage.substr(start, end - start);
+            start = end + 1;
+        }
     }
 }
+
+TEST_F(CommandLineTexts, TheLineChoosesTheLanguageOrLeavesItToTheDesktop) {
+    const std::vector<std::string> dirs = {BRIK_BUILD_LOCALE_DIR};
+    const char* russianNo = "\xCD\xE5\xF2"; // "Нет"
+    const struct {
+        std::vector<std::string> arguments;
+        const char* lang; // LANG of the desktop
+        bool known;
+        const char* no; // what "Нет" reads as then
+    } cases[] = {
+        {{}, "en_US.UTF-8", true, "No"},
+        {{}, "C", true, russianNo},
+        {{"--language", "ru"}, "en_US.UTF-8", true, russianNo},
+        {{"--language=en"}, "C", true, "No"},
+        {{"--language", "en"}, "ru_RU.UTF-8", true, "No"},
+        // A language there is none of: the desktop's speaks the complaint.
+        {{"--language", "de"}, "en_US.UTF-8", false, "No"},
+        {{"--language", "de"}, "C", false, russianNo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ScopedEnv lang("LANG", c.lang);
+        ScopedEnv noLanguage("LANGUAGE", "");
+        ScopedEnv noAll("LC_ALL", "");
+        ScopedEnv noMessages("LC_MESSAGES", "");
+        CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(useLanguageOf(line, dirs), c.known);
+        EXPECT_EQ(line.action, c.known ? CommandAction::Play : CommandAction::UnknownLanguage);
+        EXPECT_STREQ(translated(russianNo), c.no);
+    }
+}
+
+} // namespace

@@ -98,8 +98,10 @@ TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
         advanceFakeClock(static_cast<int32_t>(random() % 50));
         if (random() % 3 == 0) {
             uint8_t key = keys[random() % std::size(keys)];
+            // The A key now and then as a Russian layout types it: "ф".
+            const uint8_t letter = key == kVkA && random() % 2 ? 0xF4 : 0;
             postMessageForTests(
-                {random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false});
+                {random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false, letter});
         }
         if (frames == 599) {
             postMessageForTests({MessageKind::Close, 0, false});
@@ -108,6 +110,8 @@ TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
     ASSERT_EQ(runBrikavela(hooks), 0);
     ASSERT_TRUE(writeJournal("run.journal", recorded));
     clearFakeClock();
+    ASSERT_NE(readFile("run.journal").find("M D 65 0 244\n"), std::string::npos)
+        << "no key-down with a layout's letter was recorded";
 
     Journal loaded;
     ASSERT_TRUE(readJournal("run.journal", loaded));
@@ -135,6 +139,9 @@ TEST_F(JournalTest, MalformedJournalsAreRefused) {
                          "brikavela-journal 1\nseed x\n",
                          "brikavela-journal 1\nseed 1\nM D 300 0\n",
                          "brikavela-journal 1\nseed 1\nM Q 13 0\n",
+                         "brikavela-journal 1\nseed 1\nM D 65 0 300\n",
+                         "brikavela-journal 1\nseed 1\nM D 65 0 0\n",
+                         "brikavela-journal 1\nseed 1\nM D 65 0 x\n",
                          "brikavela-journal 1\nseed 1\nT\n",
                          "brikavela-journal 1\nseed 1\nZ\n"};
     for (const char* text : bad) {

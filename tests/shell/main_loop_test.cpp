@@ -226,10 +226,15 @@ TEST_F(ShellLoop, RefusedFullScreenWithYesGivesAWindow) {
     EXPECT_TRUE(fs::exists(kResultsFile));
 }
 
+// Nothing is written, and nothing removed: what a killed save left waits for a run that saves.
 TEST_F(ShellLoop, RefusedFullScreenWithNoEndsTheProgramWritingNothing) {
+    const std::string stale =
+        "results.dat.brik-save." + std::to_string(endedProcessId()) + ".q1W2e3";
+    std::ofstream(stale, std::ios::binary) << std::string(10320, 'x');
     refuseFullScreenForTests(true);
     answer_ = BoxAnswer::No;
     EXPECT_NE(runBrikavela({}), 0);
+    EXPECT_TRUE(fs::exists(stale));
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[1].text, std::string(texts::kProgramWillClose));
     EXPECT_EQ(boxes_[1].caption, std::string(texts::kErrorCaption));
@@ -327,8 +332,8 @@ TEST_F(ShellLoop, AHangUpIgnoredAtStartStaysIgnored) {
     EXPECT_EQ(std::signal(SIGHUP, previous), SIG_IGN) << "the ignored hang-up comes back";
 }
 
-// A save killed mid-way leaves its temporary; the next start clears it, and only it.
-TEST_F(ShellLoop, StartUpSweepsWhatAKilledSaveLeft) {
+// A save killed mid-way leaves its temporary; the next run's save clears it, and only it.
+TEST_F(ShellLoop, TheNextSaveSweepsWhatAKilledSaveLeft) {
     const pid_t ended = endedProcessId();
     const std::string stale = "results.dat.brik-save." + std::to_string(ended) + ".q1W2e3";
     for (const std::string& name : {stale, std::string("results.dat.backup")}) {
@@ -340,6 +345,32 @@ TEST_F(ShellLoop, StartUpSweepsWhatAKilledSaveLeft) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists("results.dat.backup"));
     EXPECT_EQ(fs::file_size(kResultsFile), 10320u);
+}
+
+// A run that ends before it has a window (a close asked for while it starts, windowed mode
+// declined) writes nothing, not even the sweep of a killed save's temporary.
+TEST_F(ShellLoop, ARunThatEndsBeforeItsWindowWritesNothing) {
+    const std::string stale =
+        "results.dat.brik-save." + std::to_string(endedProcessId()) + ".q1W2e3";
+    std::ofstream(stale, std::ios::binary) << std::string(10320, 'x');
+    for (bool closeAsked : {true, false}) {
+        SCOPED_TRACE(closeAsked ? "a close asked for" : "windowed mode declined");
+        boxes_.clear();
+        if (closeAsked) {
+            requestCloseMessage();
+        } else {
+            refuseFullScreenForTests(true);
+            answer_ = BoxAnswer::No;
+        }
+        LoopHooks hooks;
+        hooks.frameLimit = 3;
+        EXPECT_EQ(runBrikavela(hooks), closeAsked ? 0 : 1);
+        EXPECT_EQ(framesDrawn(), 0);
+        EXPECT_FALSE(windowIsOpen());
+        EXPECT_EQ(boxes_.size(), closeAsked ? 0u : 2u);
+        EXPECT_FALSE(fs::exists(kResultsFile));
+        EXPECT_TRUE(fs::exists(stale));
+    }
 }
 
 TEST_F(ShellLoop, MinimisingStopsUpdatesAndPausesARunningGame) {

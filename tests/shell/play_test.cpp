@@ -13,8 +13,8 @@
 #include "state/app_state.h"
 #include "state/key_tables.h"
 #include "tests/game/game_test_support.h"
-#include "tests/support/bot_session.h"
-#include "tests/support/frame_script.h"
+#include "tools/bot_session.h"
+#include "tools/frame_script.h"
 
 #include "tests/support/resident_memory.h"
 #include "tests/support/scoped_env.h"

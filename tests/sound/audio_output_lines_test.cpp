@@ -104,7 +104,7 @@ bool bothSoundsOpen(pid_t pid, const std::string&) {
     return holdsOpen(pid, "menu1.wav") && holdsOpen(pid, "menu2.wav");
 }
 
-// A normal end (the signal handler is set up only after both sounds are loaded) with status 0.
+// A normal end (the signal handler is set up before start-up) with status 0.
 void expectCleanEnd(const GameRun& run) {
     EXPECT_EQ(run.exitStatus, std::optional<int>(0))
         << "no exit status means a signal or no end; stderr:\n"

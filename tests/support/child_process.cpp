@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -20,7 +21,8 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment,
-                           const std::string& workingDirectory, const std::string& stderrPath)
+                           const std::string& workingDirectory, const std::string& stderrPath,
+                           const ChildStreams& streams)
     : stderrPath_(stderrPath) {
     // Everything the child needs is prepared before the fork: after it, only async-signal-safe
     // calls.
@@ -41,9 +43,27 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     }
     pid_ = ::fork();
     if (pid_ == 0) {
-        ::dup2(nullFile, STDIN_FILENO);
-        ::dup2(nullFile, STDOUT_FILENO);
-        ::dup2(errorFile, STDERR_FILENO);
+        const std::pair<ChildStream, int> wanted[] = {
+            {streams.input, STDIN_FILENO},
+            {streams.output, STDOUT_FILENO},
+            {streams.error, STDERR_FILENO},
+        };
+        for (const auto& [stream, number] : wanted) {
+            switch (stream.kind) {
+            case ChildStream::Null:
+                ::dup2(nullFile, number);
+                break;
+            case ChildStream::ErrorFile:
+                ::dup2(errorFile, number);
+                break;
+            case ChildStream::Closed:
+                ::close(number);
+                break;
+            case ChildStream::Descriptor:
+                ::dup2(stream.descriptor, number);
+                break;
+            }
+        }
         if (::chdir(workingDirectory.c_str()) != 0) {
             ::_exit(126);
         }
@@ -81,6 +101,10 @@ std::optional<int> ChildProcess::waitForExit(double seconds) {
         return WEXITSTATUS(rawStatus_);
     }
     return std::nullopt;
+}
+
+int ChildProcess::endingSignal() const {
+    return ended_ && WIFSIGNALED(rawStatus_) ? WTERMSIG(rawStatus_) : 0;
 }
 
 std::string ChildProcess::standardError() const {

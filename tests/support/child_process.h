@@ -7,14 +7,34 @@
 #include <string>
 #include <vector>
 
+// What one of a child's standard streams is.
+struct ChildStream {
+    enum Kind {
+        Null,       // /dev/null
+        ErrorFile,  // the file standardError() reads
+        Closed,     // no descriptor at all, as `>&-` leaves it
+        Descriptor, // a copy of one of the test's own descriptors
+    };
+    Kind kind = Null;
+    int descriptor = -1; // for Descriptor
+};
+
+// A child's standard input, output and error.
+struct ChildStreams {
+    ChildStream input{ChildStream::Null};
+    ChildStream output{ChildStream::Null};
+    ChildStream error{ChildStream::ErrorFile};
+};
+
 // Starts the program at once; a child still running when this is destroyed is killed.
 class ChildProcess {
   public:
     // Runs argv[0] with argv in workingDirectory with exactly the environment given
-    // ("NAME=value" entries); its standard output is dropped and its standard error written to
-    // stderrPath.
+    // ("NAME=value" entries); by default its standard input and output are /dev/null and its
+    // standard error is written to stderrPath.
     ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                 const std::string& workingDirectory, const std::string& stderrPath);
+                 const std::string& workingDirectory, const std::string& stderrPath,
+                 const ChildStreams& streams = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -28,6 +48,9 @@ class ChildProcess {
 
     // Whether the child has ended (and was reaped).
     bool ended() const { return ended_; }
+
+    // The signal that ended the child; 0 while it runs or when it exited.
+    int endingSignal() const;
 
     // Everything the child has written to standard error so far.
     std::string standardError() const;

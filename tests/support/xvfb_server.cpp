@@ -22,6 +22,10 @@ namespace {
 
 // How long a server may take to come up, and a window to appear.
 constexpr int kServerStartMs = 15000;
+// Numbers apart from those servers find free (XvfbNumber::Apart), and how many are tried.
+constexpr int kApartBase = 20000;
+constexpr int kApartNumbers = 40000;
+constexpr int kApartAttempts = 20;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 // Xlib reports a protocol error of a window that went away meanwhile by ending the program unless
@@ -32,16 +36,39 @@ int ignoreXError(::Display*, XErrorEvent*) {
 
 } // namespace
 
-XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& extraArguments) {
+XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& extraArguments,
+                       XvfbNumber numbering) {
+    std::vector<std::string> arguments = {
+        "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+        "tcp"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    if (numbering == XvfbNumber::FirstFree) {
+        start(arguments);
+        return;
+    }
+    // Far above the numbers servers find free, and different for every test process; one taken
+    // already makes the server fail, and the next is tried.
+    static int64_t serial = 0;
+    for (int attempt = 0; attempt < kApartAttempts && name_.empty(); ++attempt) {
+        int64_t number =
+            kApartBase + (static_cast<int64_t>(::getpid()) * 997 + serial++ * 7919) % kApartNumbers;
+        std::string display(1, ':');
+        display.append(std::to_string(number));
+        std::vector<std::string> numbered = {display};
+        numbered.insert(numbered.end(), arguments.begin(), arguments.end());
+        start(numbered);
+    }
+}
+
+void XvfbServer::start(const std::vector<std::string>& serverArguments) {
     int ready[2];
     if (::pipe(ready) != 0) {
         return;
     }
-    std::vector<std::string> arguments = {
-        BRIK_XVFB,   "-displayfd", std::to_string(ready[1]),
-        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-        "-nolisten", "tcp"};
-    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    std::vector<std::string> arguments = {BRIK_XVFB};
+    arguments.insert(arguments.end(), serverArguments.begin(), serverArguments.end());
+    arguments.push_back("-displayfd");
+    arguments.push_back(std::to_string(ready[1]));
     std::vector<char*> pointers = pointersForExec(arguments);
     int nullFile = ::open("/dev/null", O_RDWR);
     pid_ = ::fork();
@@ -55,7 +82,7 @@ XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& ex
     }
     ::close(nullFile);
     ::close(ready[1]);
-    // The server writes the number it found free, once it listens on it.
+    // The server writes its number once it listens on it.
     std::string number;
     pollfd wait{ready[0], POLLIN, 0};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStartMs);
@@ -72,6 +99,10 @@ XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& ex
     ::close(ready[0]);
     if (!number.empty()) {
         name_ = ":" + number;
+    } else if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 }
 
@@ -80,11 +111,20 @@ XvfbServer::~XvfbServer() {
 }
 
 void XvfbServer::stop() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+    end(SIGTERM);
+}
+
+void XvfbServer::kill() {
+    end(SIGKILL);
+}
+
+void XvfbServer::end(int signal) {
+    if (pid_ <= 0) {
+        return;
     }
+    ::kill(pid_, signal);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 XConnection::XConnection(const std::string& displayName) {
@@ -174,8 +214,16 @@ XConnection::SizeHints XConnection::sizeHintsOf(Window window) {
     return result;
 }
 
-void XConnection::moveAndResize(Window window, int width, int height) {
-    XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned>(width),
+std::pair<int, int> XConnection::positionOf(Window window) {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void XConnection::moveAndResize(Window window, int x, int y, int width, int height) {
+    XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
     XSync(display_, False);
 }

@@ -1,5 +1,5 @@
-// A private X server (Xvfb) for a test, on a display number it finds free itself, and a
-// connection to it for looking at and acting on the windows there the way a user would.
+// A private X server (Xvfb) for a test, on a display number it finds free itself (or one apart),
+// and a connection to it for looking at and acting on the windows there the way a user would.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,12 +10,20 @@
 #include <string>
 #include <vector>
 
+// Which display number a test's server takes.
+enum class XvfbNumber {
+    FirstFree, // the lowest free one, as test servers take them
+    Apart,     // one far above those, that no other test's server takes even once this one has
+               // ended: for a server stopped while a program may still be looking for it
+};
+
 // Starts Xvfb with one screen of the given size; ended (if still running) when destroyed.
 class XvfbServer {
   public:
     // extraArguments go on Xvfb's command line (e.g. "-extension", "GLX" for a server without
     // OpenGL).
-    XvfbServer(int width, int height, const std::vector<std::string>& extraArguments = {});
+    XvfbServer(int width, int height, const std::vector<std::string>& extraArguments = {},
+               XvfbNumber numbering = XvfbNumber::FirstFree);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -29,7 +37,14 @@ class XvfbServer {
     // Ends the server (as when the X session ends) and waits for it.
     void stop();
 
+    // Kills the server at once, as a crash of it would end it, and waits for it.
+    void kill();
+
   private:
+    // Runs Xvfb with these arguments and takes its number once it listens; none when it fails.
+    void start(const std::vector<std::string>& serverArguments);
+    void end(int signal);
+
     pid_t pid_ = -1;
     std::string name_;
 };
@@ -54,6 +69,9 @@ class XConnection {
     // Width and height of a window.
     std::pair<int, int> sizeOf(Window window);
 
+    // Where a window's top-left corner lies on the screen.
+    std::pair<int, int> positionOf(Window window);
+
     // The size limits the window asks of a window manager: the maximum is 0 x 0 when it sets
     // none.
     struct SizeHints {
@@ -61,9 +79,9 @@ class XConnection {
     };
     SizeHints sizeHintsOf(Window window);
 
-    // Moves the window to the screen's top-left corner and resizes it, as a window manager does
-    // when the user drags it there by its border.
-    void moveAndResize(Window window, int width, int height);
+    // Moves the window's top-left corner to (x, y) on the screen and resizes it, as a window
+    // manager does when the user drags it there by its border.
+    void moveAndResize(Window window, int x, int y, int width, int height);
 
     // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
     void askToClose(Window window);

@@ -1,4 +1,4 @@
-#include "tests/support/bot_session.h"
+#include "tools/bot_session.h"
 
 #include "game/game_record.h"
 #include "menu/navigation.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/messages.h"
-#include "tests/support/bot_player.h"
+#include "tools/bot_player.h"
 
 #include <cstdint>
 #include <deque>

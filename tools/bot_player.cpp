@@ -1,4 +1,4 @@
-#include "tests/support/bot_player.h"
+#include "tools/bot_player.h"
 
 #include "platform/virtual_keys.h"
 

@@ -1,0 +1,70 @@
+// Writing a player's file whole or not at all, through the links the player made, so that it keeps
+// its name, links, owner, permissions and attributes; reading it by the same rules.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What a safe write did.
+struct SafeWriteResult {
+    bool written = false; // the new bytes are on disk under the file's name
+    std::string failure;  // when they are not: why, in a few words, for a line on standard error
+};
+
+// Writes size bytes as the whole new contents of the file at path.
+// - A symbolic link is followed (through a chain of them, to a file that may not exist yet) and
+//   stays a link. A link lying in a sticky directory that everyone may write (as /tmp) is
+//   followed only when it belongs to this user or to the directory's owner: one planted there by
+//   another user is refused, whatever the kernel's own rule for such links is set to.
+// - Anything but a regular file is left alone, and so is a file without any write permission
+//   bit (for root too), or one the process may not open for writing.
+// - The new contents go to a temporary beside the real file, flushed, then renamed over it, so a
+//   crash, a kill or a full disk leaves the old file whole. The temporary takes the file's owner,
+//   group, permissions and extended attributes (its ACL among them) before any byte is written.
+// - The file is written in place instead (over the old bytes, cut to length, flushed) when
+//   replacing it would lose something: it has other names (hard links), set-user-id, set-group-id
+//   or sticky bits, an owner or group the process cannot give a new file, or attributes it
+//   cannot copy; and whenever no temporary can be made beside it (a directory the process may
+//   not write, a name too long to extend) or the rename is refused (a file bind-mounted over the
+//   name, another user's file in a sticky directory, and every other error).
+// - A new file gets the permissions an ordinary create gives it (the umask, or the directory's
+//   default ACL); where a temporary's name would be too long, it is made unnamed and linked in
+//   once whole.
+SafeWriteResult writeFileSafely(const char* path, const uint8_t* data, size_t size);
+
+// Opens the file at path for reading, following links by the rules writeFileSafely follows them
+// and without blocking on a pipe or device. The descriptor, or -1 with errno set: ENOENT when
+// there is no file, ELOOP for a link that loops or is refused, EINVAL for something that is not
+// a regular file.
+int openFileSafely(const char* path);
+
+// While held, no other save of the same file by any process that also takes this turn runs: the
+// advisory lock is on the directory that holds the real file (links followed), which exists
+// before the file does, stays the same when a rename replaces the file, needs no write
+// permission and leaves nothing behind. The constructor waits up to waitMs for the lock; a save
+// that did not get it goes ahead without it.
+class SaveTurn {
+  public:
+    explicit SaveTurn(const char* path, int waitMs = 1000);
+    ~SaveTurn();
+    SaveTurn(const SaveTurn&) = delete;
+    SaveTurn& operator=(const SaveTurn&) = delete;
+
+    // Whether the lock is held.
+    bool held() const { return held_; }
+
+  private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// Removes the temporaries earlier saves of the file at path left behind when their process was
+// killed: only files beside the real file (links followed) with the names a save makes, owned by
+// this user, no larger than largestFile bytes, and made by a process that no longer runs.
+void removeStaleSaveFiles(const char* path, size_t largestFile);
+
+// The call that renames a temporary over the real file: rename(2), or, in tests, a stand-in that
+// refuses it the way an odd mount does. Null puts rename(2) back.
+using RenameCall = int (*)(const char* from, const char* to);
+void setRenameCallForTests(RenameCall call);
