@@ -25,10 +25,12 @@
 #include <string>
 #include <vector>
 
-// Every allocation of the program is counted, so a present that allocates shows.
+// Every allocation of the program is counted, so a present that allocates shows. The sanitizer's
+// allocator stays as it is: it pairs every allocation with its own release.
 namespace {
 std::atomic<long> allocations{0};
 }
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(size_t size) {
     ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -42,6 +44,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -268,6 +271,9 @@ TEST_F(PartialPresent, EveryKindOfScalingShowsWhatAWholePresentShows) {
 
 // Once running, a present allocates nothing: the frames it compares are kept from one to the next.
 TEST_F(PartialPresent, PresentsAllocateNothingOnceRunning) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are counted without the sanitizer";
+#endif
     ASSERT_TRUE(open(true));
     std::mt19937 random(5);
     for (int frame = 0; frame < 5; ++frame) {
