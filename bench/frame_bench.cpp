@@ -12,8 +12,10 @@
 #include "menu/navigation.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/events.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/virtual_keys.h"
 #include "render/frame.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
@@ -138,6 +140,78 @@ void startFullGame(int8_t action) {
     record.lastStepTime = 1 << 30;
 }
 
+// What the loop spends between paced frames: in a game, an update step every millisecond.
+struct IdleUpdates {
+    double perFrame = 0;
+    double allocationsPerUpdate = 0;
+    // The main thread's CPU from one update step to the next with no frame between them: the
+    // update, the sleep and the poll.
+    double cpuUsPerUpdate = 0;
+};
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The real loop in a classic game left to fall, paced at the offscreen display's 60 Hz on the
+// real clock: it runs an update step every millisecond while it waits for the next frame.
+IdleUpdates measureIdleUpdates(int frames) {
+    constexpr int kSettleFrames = 20;
+    long updates = 0;
+    long timedUpdates = 0;
+    double timedCpu = 0;
+    double lastUpdateCpu = 0;
+    int lastUpdateFrame = -1;
+    long allocationsAtStart = 0;
+    long allocationsAtEnd = 0;
+    int posted = -1;
+    LoopHooks hooks;
+    hooks.frameLimit = kSettleFrames + frames;
+    hooks.beforeMessage = [&](int frame) {
+        if (frame != posted && frame >= 1 && frame <= 4) {
+            posted = frame;
+            // "Новая игра", then the classic game.
+            postMessageForTests(
+                {frame % 2 == 1 ? MessageKind::KeyDown : MessageKind::KeyUp, kVkReturn, false});
+        }
+    };
+    hooks.onIdleUpdate = [&] {
+        if (allocationsAtStart == 0 || allocationsAtEnd != 0) {
+            return;
+        }
+        ++updates;
+        const double cpu = threadCpuSeconds();
+        if (lastUpdateFrame == framesDrawn()) {
+            ++timedUpdates;
+            timedCpu += cpu - lastUpdateCpu;
+        }
+        lastUpdateFrame = framesDrawn();
+        lastUpdateCpu = cpu;
+    };
+    hooks.afterFrame = [&](int frame) {
+        if (frame == kSettleFrames) {
+            allocationsAtStart = allocations.load();
+        }
+        if (frame == kSettleFrames + frames) {
+            allocationsAtEnd = allocations.load();
+        }
+    };
+    choosePacingForTests(PacingChoice::Always);
+    runBrikavela(hooks);
+    choosePacingForTests(PacingChoice::Automatic);
+    IdleUpdates r;
+    if (updates > 0) {
+        r.perFrame = double(updates) / frames;
+        r.allocationsPerUpdate = double(allocationsAtEnd - allocationsAtStart) / updates;
+    }
+    if (timedUpdates > 0) {
+        r.cpuUsPerUpdate = 1e6 * timedCpu / timedUpdates;
+    }
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +223,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(scratch);
 
     double startUp = startUpToFirstFrameMs(FirstFrameEnd::Drawn);
+    const IdleUpdates idle = measureIdleUpdates(std::min(frames, 120));
 
     setFakeClock(60000);
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));
@@ -211,5 +286,10 @@ int main(int argc, char** argv) {
     std::printf("\n| Whole program | value |\n|---|---|\n");
     std::printf("| start-up to first frame | %.1f ms |\n", startUp);
     std::printf("| peak resident memory | %.1f MB |\n", usage.ru_maxrss / 1024.0);
+    std::printf("\n| Between paced frames, classic game at 60 Hz | value |\n|---|---|\n");
+    std::printf("| update steps per frame | %.1f |\n", idle.perFrame);
+    std::printf("| allocations per update step | %.2f |\n", idle.allocationsPerUpdate);
+    std::printf("| CPU per update step, with its sleep and poll | %.1f us |\n",
+                idle.cpuUsPerUpdate);
     return 0;
 }

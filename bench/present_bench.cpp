@@ -19,10 +19,11 @@ namespace {
 constexpr int kDefaultFrames = 300;
 constexpr int kWarmUpFrames = 30;
 
-// Takes the window's events as the game's loop does, up to the next frame.
+// Takes the window's events as the game's loop does, sleeping between them, up to the next frame.
 void takeEvents() {
     Message message;
-    while (pollMessage(message) && message.kind != MessageKind::Paint) {
+    while (!pollMessage(message) || message.kind != MessageKind::Paint) {
+        waitForNextUpdate(false);
     }
 }
 

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The last 500 ms fade to black: the factor falls by this much for each millisecond less. Taken
+// as a product, as the rule is written: 350 ms left make exactly 0.7 of a colour of 170, 119.
+constexpr double kFadeFactorPerMs = 0.002;
+
 // End of a message's life, computed wide so that no duration can overflow it.
 int64_t endOf(const ScoreMessage& message) {
     return static_cast<int64_t>(message.addedAt) + message.duration;
@@ -53,7 +57,7 @@ Colour3 messageColourAt(const ScoreMessage& message, int32_t now) {
         const double span = 2.0 * message.duration - 2.0 * kMessageFadeMs;
         factor = span > 0.0 ? 1.0 - (remaining - kMessageFadeMs) / span : 1.0;
     } else if (remaining >= 0) {
-        factor = static_cast<double>(remaining) / kMessageFadeMs;
+        factor = static_cast<double>(remaining) * kFadeFactorPerMs;
     }
     factor = std::clamp(factor, 0.0, 1.0);
     return Colour3{scaled(message.colour.red, factor), scaled(message.colour.green, factor),

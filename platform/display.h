@@ -50,9 +50,15 @@ bool windowIsOpen();
 // Scales the finished frame onto the window and swaps buffers. The frame is centred with its
 // aspect kept and black bars around it, enlarged by the largest whole multiple that fits with
 // every pixel repeated, then filtered linearly the rest of the way. Vertical sync is asked for;
-// where the swap does not wait for it, this waits out the rest of the display's refresh period
-// (sleeping, not spinning), so frames never come faster than the display could show them.
+// where the swap does not wait for it, the next frame is due only once the rest of the display's
+// refresh period has passed (see nextFrameDueUs), so frames never come faster than the display
+// could show them. It returns as soon as the swap does.
 void presentFrame();
+
+// When the next frame is due, on the process clock (processClockUs): a refresh period after the
+// last one where presents are paced, at once (the time of the last present) where the swap waits
+// for the display itself or nothing is paced. 0 when no window is open.
+int64_t nextFrameDueUs();
 
 // What the program does when its connection to the display is lost for good (the X server ended,
 // the window's connection was killed): it may not touch the display any more, and returns the
@@ -97,6 +103,10 @@ int partialPresentsForTests();
 // Test seam: the next present, however little changed, scales the whole frame onto the window as
 // a swapped present does, and shows all of it.
 void scaleNextPresentWholeForTests();
+
+// Test seam: the pacing takes the window's display to refresh at this rate (0: asks the display,
+// as to start with).
+void pretendRefreshRateForTests(int refreshHz);
 
 // Test seam: the pacing of the open window's presents (null when no window is open).
 const FramePacer* framePacerForTests();

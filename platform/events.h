@@ -5,10 +5,18 @@
 
 // Takes the next message. A waiting event comes first (key, activate, close); keys come from the
 // keyboard and from game controllers alike, a held controller direction repeating like a held
-// key. When nothing is waiting and the window is shown and not minimised, a Paint message stands
-// for the frame step. Returns false when there is no message at all (the window is minimised or
-// closed). Controllers are looked for from the first poll after the first Paint on.
+// key. When nothing is waiting, the window is shown and not minimised and its next frame is due
+// (nextFrameDueUs), a Paint message stands for the frame step. Returns false when there is no
+// message at all (no frame is due yet, or the window is minimised or closed). Controllers are
+// looked for from the first poll after the first Paint on.
 bool pollMessage(Message& out);
+
+// Sleeps until the next frame is due or an event may be waiting, and with everyMillisecond (or
+// while a held controller direction repeats) until the process clock's next millisecond at the
+// latest; returns at once when a message is already waiting. The loop calls it after each update
+// step it runs between frames: where timed rules of play run, updates follow the clock's every
+// millisecond, and elsewhere the loop sleeps through to the next frame, never spinning.
+void waitForNextUpdate(bool everyMillisecond);
 
 // Blocks until an event may be waiting, at most timeoutMs; the loop calls it while minimised
 // instead of spinning.

@@ -6,6 +6,7 @@
 #include "state/app_state.h"
 #include "state/menu_state.h"
 
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -57,6 +58,9 @@ struct ReplayCursor {
     const Journal* journal = nullptr;
     size_t next = 0;
     int32_t lastClock = 0;
+    int32_t runTaken = 0;          // update steps taken of the IdleRun at `next`
+    bool idleClockPending = false; // an idle update step of a run is to read idleClock
+    int32_t idleClock = 0;
 
     // The next event, when it is of this kind; skips nothing.
     const JournalEvent* take(JournalEvent::Kind kind) {
@@ -87,9 +91,24 @@ void describePiece(std::ostringstream& out, const char* label, const PieceSlot& 
     out << "\n";
 }
 
+// Adds one idle update step reading clock: to the run just before it when the reading follows on.
+void recordIdleUpdate(Journal& journal, int32_t clock) {
+    if (!journal.events.empty()) {
+        JournalEvent& last = journal.events.back();
+        if (last.kind == JournalEvent::IdleRun && last.count < INT32_MAX &&
+            static_cast<int64_t>(last.clock) + last.count == clock) {
+            ++last.count;
+            return;
+        }
+    }
+    journal.events.push_back({JournalEvent::IdleRun, {}, clock, 1});
+}
+
 } // namespace
 
 LoopHooks recordingHooks(Journal& journal, std::string* finalState) {
+    // Set by the idle branch for the clock reading of its update step, which comes next.
+    auto idlePending = std::make_shared<bool>(false);
     LoopHooks hooks;
     hooks.onSeed = [&journal](uint32_t seed) { journal.seed = seed; };
     hooks.onMessage = [&journal](const Message& m) {
@@ -98,12 +117,15 @@ LoopHooks recordingHooks(Journal& journal, std::string* finalState) {
     if (finalState != nullptr) {
         hooks.onRunEnd = [finalState]() { *finalState = describeFinalState(); };
     }
-    hooks.onClock = [&journal](int32_t clock) {
+    hooks.onClock = [&journal, idlePending](int32_t clock) {
+        if (*idlePending) {
+            *idlePending = false;
+            recordIdleUpdate(journal, clock);
+            return;
+        }
         journal.events.push_back({JournalEvent::ReadClock, {}, clock});
     };
-    hooks.onIdleUpdate = [&journal]() {
-        journal.events.push_back({JournalEvent::IdleUpdate, {}, 0});
-    };
+    hooks.onIdleUpdate = [idlePending]() { *idlePending = true; };
     return hooks;
 }
 
@@ -123,11 +145,28 @@ LoopHooks replayHooks(const Journal& journal, std::string* finalState) {
         if (cursor->take(JournalEvent::IdleUpdate) != nullptr) {
             return false;
         }
+        if (cursor->next < cursor->journal->events.size()) {
+            const JournalEvent& e = cursor->journal->events[cursor->next];
+            if (e.kind == JournalEvent::IdleRun) {
+                cursor->idleClock = e.clock + cursor->runTaken;
+                cursor->idleClockPending = true;
+                if (++cursor->runTaken >= e.count) {
+                    cursor->runTaken = 0;
+                    ++cursor->next;
+                }
+                return false;
+            }
+        }
         // Used up, or out of step with this build: end the run in order.
         out = {MessageKind::Close, 0, false};
         return true;
     };
     hooks.readClock = [cursor]() {
+        if (cursor->idleClockPending) {
+            cursor->idleClockPending = false;
+            cursor->lastClock = cursor->idleClock;
+            return cursor->lastClock;
+        }
         if (const JournalEvent* e = cursor->take(JournalEvent::ReadClock)) {
             cursor->lastClock = e->clock;
         }
@@ -155,6 +194,9 @@ bool writeJournal(const std::string& path, const Journal& journal) {
             break;
         case JournalEvent::IdleUpdate:
             out << "I\n";
+            break;
+        case JournalEvent::IdleRun:
+            out << "R " << e.clock << " " << e.count << "\n";
             break;
         }
     }
@@ -199,6 +241,13 @@ bool readJournal(const std::string& path, Journal& journal) {
             }
         } else if (word == "I") {
             e.kind = JournalEvent::IdleUpdate;
+        } else if (word == "R") {
+            e.kind = JournalEvent::IdleRun;
+            // The run's last reading must be a clock value too.
+            if (!(in >> e.clock >> e.count) || e.count < 1 ||
+                static_cast<int64_t>(e.clock) + e.count - 1 > INT32_MAX) {
+                return false;
+            }
         } else {
             return false;
         }

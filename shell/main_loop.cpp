@@ -22,14 +22,29 @@
 #include "state/key_tables.h"
 #include "title/title_animation.h"
 
+#include <bitset>
+#include <optional>
+
 namespace {
 
 // How long the loop sleeps at most while the window is minimised and nothing happens.
 constexpr int kMinimisedWaitMs = 100;
+// The longest time without an update step that the loop makes up for afterwards, one step for
+// each millisecond missed: a swap that waits for a 30 Hz display's vertical sync, or a sleep that
+// overran on a loaded machine. A longer gap (a full-screen switch, the process stopped) is a stall,
+// after which play goes on from the next reading as after any stall.
+constexpr int64_t kLongestMadeUpGapMs = 50;
 
 int frameCount = 0;
 // The hooks of the run in progress (never null while the loop runs).
 const LoopHooks* activeHooks = nullptr;
+
+// The clock reading of the last update step (none yet when unset).
+std::optional<int32_t> lastUpdateClock;
+
+// Keys whose key-down came since the last update step, and since the last frame step.
+std::bitset<kKeyTableSize> pressedSinceUpdate;
+std::bitset<kKeyTableSize> pressedSinceFrame;
 
 void startUp() {
     // The font is compiled in; were it ever missing, texts would simply not show.
@@ -52,6 +67,9 @@ void startUp() {
     fullScreen = 1;
     windowActive = 0;
     frameCount = 0;
+    pressedSinceUpdate.reset();
+    pressedSinceFrame.reset();
+    lastUpdateClock.reset();
 }
 
 // A result is on disk as soon as it is recorded, so no crash or kill afterwards can lose it.
@@ -68,11 +86,82 @@ void toggleFullScreen() {
     }
 }
 
+// Whether the update step runs rules timed by the clock (gravity, the held down key): in a game
+// that goes on. Elsewhere only a message or a frame changes what an update step does.
+bool timedRulesRun() {
+    return appState == kAppGame && gameRecord != nullptr && gameRecord->gameOver == 0;
+}
+
+// Whether a frame step reads this key now: F1 always (the full-screen toggle); every key on the
+// results screen and after a game over (the name entry), which read their keys while drawn.
+bool readWhileDrawn(uint8_t key) {
+    return key == kVkF1 || appState == kAppResults ||
+           (appState == kAppGame && gameRecord != nullptr && gameRecord->gameOver != 0);
+}
+
+// A press whose release was already waiting with it counts as one held for a moment: before the
+// release, the step that reads the key runs once (a frame step where the key is read while
+// drawn, an update step elsewhere), unless one has run since the press.
+void letTheTapCount(uint8_t key) {
+    if (pressedSinceFrame[key] && readWhileDrawn(key)) {
+        frameStep();
+    } else if (pressedSinceUpdate[key]) {
+        updateStep();
+    }
+}
+
+// Dispatches one message taken from the queue, letting a tapped key count first.
+void handleMessage(const Message& message, const LoopHooks& hooks) {
+    int before = frameCount;
+    if (message.kind == MessageKind::KeyUp) {
+        letTheTapCount(message.key);
+    }
+    windowProcedure(message);
+    if (message.kind == MessageKind::KeyDown) {
+        pressedSinceUpdate[message.key] = true;
+        pressedSinceFrame[message.key] = true;
+    }
+    if (frameCount != before) {
+        if (hooks.afterFrame) {
+            hooks.afterFrame(frameCount);
+        }
+        if (hooks.frameLimit > 0 && frameCount >= hooks.frameLimit) {
+            quitRequested = 1;
+        }
+    }
+}
+
+// Runs the update steps the loop could not run while it was held up (a swap that waits for the
+// display's vertical sync holds it for most of a period), each at its own millisecond and before
+// anything newer is handled, so the timed rules of play keep the clock's pace on every display.
+// A replay takes these steps from its journal instead, as idle updates.
+void makeUpMissedUpdates(const LoopHooks& hooks) {
+    if (hooks.takeMessage || hooks.readClock || !lastUpdateClock || windowActive != 1 ||
+        !timedRulesRun()) {
+        return;
+    }
+    const int32_t now = processClockMs();
+    const int64_t gap = static_cast<int64_t>(now) - *lastUpdateClock;
+    if (gap <= 1 || gap > kLongestMadeUpGapMs) {
+        return;
+    }
+    for (int32_t clock = *lastUpdateClock + 1; clock < now; ++clock) {
+        if (windowActive != 1 || !timedRulesRun() || quitRequested != 0) {
+            return;
+        }
+        if (hooks.onIdleUpdate) {
+            hooks.onIdleUpdate();
+        }
+        updateStepAt(clock);
+    }
+}
+
 void runMainLoop(const LoopHooks& hooks) {
     while (quitRequested == 0) {
         if (hooks.beforeMessage) {
             hooks.beforeMessage(frameCount);
         }
+        makeUpMissedUpdates(hooks);
         Message message;
         bool taken = hooks.takeMessage ? hooks.takeMessage(message) : pollMessage(message);
         if (taken) {
@@ -83,21 +172,16 @@ void runMainLoop(const LoopHooks& hooks) {
                 quitRequested = 1;
                 break;
             }
-            int before = frameCount;
-            windowProcedure(message);
-            if (frameCount != before) {
-                if (hooks.afterFrame) {
-                    hooks.afterFrame(frameCount);
-                }
-                if (hooks.frameLimit > 0 && frameCount >= hooks.frameLimit) {
-                    quitRequested = 1;
-                }
-            }
+            handleMessage(message, hooks);
         } else if (windowActive == 1) {
+            // No frame is due: the time until it belongs to the update step.
             if (hooks.onIdleUpdate) {
                 hooks.onIdleUpdate();
             }
             updateStep();
+            if (!hooks.takeMessage) {
+                waitForNextUpdate(timedRulesRun());
+            }
         } else {
             waitForMessage(kMinimisedWaitMs);
         }
@@ -123,8 +207,14 @@ void shutDown() {
 } // namespace
 
 void updateStep() {
-    frameClock =
-        activeHooks && activeHooks->readClock ? activeHooks->readClock() : processClockMs();
+    updateStepAt(activeHooks && activeHooks->readClock ? activeHooks->readClock()
+                                                       : processClockMs());
+}
+
+void updateStepAt(int32_t clock) {
+    pressedSinceUpdate.reset();
+    frameClock = clock;
+    lastUpdateClock = clock;
     if (activeHooks && activeHooks->onClock) {
         activeHooks->onClock(frameClock);
     }
@@ -141,6 +231,7 @@ void updateStep() {
 }
 
 void frameStep() {
+    pressedSinceFrame.reset();
     updateStep();
     renderFrame();
     ++frameCount;

@@ -25,7 +25,10 @@ struct LoopHooks {
     std::optional<uint32_t> seed;
 
     // Recording: told the seed, every message taken, every clock reading of an update step, and
-    // every update step the idle branch runs, in the order they happen.
+    // every update step the idle branch runs, in the order they happen. A key-up whose key-down
+    // the step that reads the key has not yet seen runs that step first (an update step, or a
+    // frame step where the key is read while drawn); it reads the clock like any other, and a
+    // replay runs it again from the messages.
     std::function<void(uint32_t)> onSeed;
     std::function<void(const Message&)> onMessage;
     std::function<void(int32_t)> onClock;
@@ -47,6 +50,9 @@ int runBrikavela(const LoopHooks& hooks = {}, DisplayStart start = DisplayStart:
 
 // One update step: takes frameClock and runs the update of the current screen.
 void updateStep();
+
+// One update step at a given clock reading, for a step the loop makes up after being held up.
+void updateStepAt(int32_t clock);
 
 // One frame step: update, draw and present, then the full-screen toggle when F1 was pressed.
 void frameStep();

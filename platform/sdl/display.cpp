@@ -1,9 +1,9 @@
 // The display window over SDL2 and OpenGL: a fixed-size off-screen frame scaled to the drawable.
 #include "platform/display.h"
 
+#include "platform/clock.h"
 #include "platform/frame_damage.h"
 #include "platform/frame_scaling.h"
-#include "platform/precise_wait.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_check.h"
 #include "platform/sdl/sub_buffer_present.h"
@@ -113,7 +113,9 @@ struct Display {
     int swappedHeight = 0;
     bool backBufferWhole = false; // the back buffer holds the last frame's whole picture
     int framesSinceWhole = 0;
-    int partialPresents = 0; // presents that scaled only what changed
+    int partialPresents = 0;    // presents that scaled only what changed
+    bool holdForSize = false;   // presents hold the X server while the size is read (XSizeHold)
+    int64_t nextFrameDueUs = 0; // on the process clock
 };
 
 // A plain pointer, so nothing calls SDL or OpenGL from a destructor as the process ends (when the
@@ -125,6 +127,7 @@ bool scaledWholeForTests = false;
 bool cursorShown = true;
 bool minimised = false;
 PacingChoice pacingChoice = PacingChoice::Automatic;
+int pretendedRefreshHz = 0;
 
 // Where the player last left the window (position and size in screen coordinates), kept for the
 // rest of the run: a window reopened after full-screen comes back there. Unknown until a window
@@ -221,6 +224,9 @@ void reportNoGraphicalSession(const char* reason) {
 
 // The refresh rate of the display that shows the window; 0 when it is not known.
 int refreshRateOf(SDL_Window* window) {
+    if (pretendedRefreshHz > 0) {
+        return pretendedRefreshHz;
+    }
     int index = SDL_GetWindowDisplayIndex(window);
     SDL_DisplayMode mode;
     if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) {
@@ -433,20 +439,19 @@ void bindFrameForDrawing(Display& d) {
     glViewport(0, 0, d.frame.width, d.frame.height);
 }
 
-// Where the swap does not wait for the display, waits out the rest of its refresh period.
-void paceAfterSwap(Display& d) {
+// When the next frame is due: where the swap does not wait for the display, once the rest of its
+// refresh period has passed; otherwise at once.
+void scheduleNextFrame(Display& d) {
+    int64_t now = processClockUs();
     if (!d.paced) {
+        d.nextFrameDueUs = now;
         return;
     }
-    int64_t now = monotonicMicroseconds();
     if (now - d.refreshCheckedUs >= kRefreshCheckIntervalUs) {
         d.refreshCheckedUs = now;
         changeFramePacingRefresh(d.pacer, refreshRateOf(d.window.get()));
     }
-    int64_t deadline = frameWaitDeadline(d.pacer, now);
-    if (deadline > now) {
-        waitUntilMicroseconds(deadline);
-    }
+    d.nextFrameDueUs = frameWaitDeadline(d.pacer, now);
 }
 
 // Shows the frame where only what changed since the last frame needs showing: the back buffer
@@ -680,10 +685,11 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     d->paced =
         pacingChoice == PacingChoice::Always ||
         (pacingChoice == PacingChoice::Automatic && !isHeadlessDriver(SDL_GetCurrentVideoDriver()));
-    int64_t now = monotonicMicroseconds();
+    int64_t now = processClockUs();
     startFramePacing(d->pacer, refreshRateOf(d->window.get()),
                      vsync && pacingChoice != PacingChoice::Always, now);
     d->refreshCheckedUs = now;
+    d->nextFrameDueUs = now;
 
     startSubBufferPresent(d->window.get(), d->subBuffer);
 
@@ -729,7 +735,7 @@ void presentFrame() {
     if (!drawableWithinBound(d, drawableWidth, drawableHeight)) {
         hold.release();
         askWithinBound(d, drawableWidth, drawableHeight);
-        paceAfterSwap(d);
+        scheduleNextFrame(d);
         return;
     }
     if (subBufferPresentUsable(d.subBuffer)) {
@@ -740,7 +746,11 @@ void presentFrame() {
         SDL_GL_SwapWindow(d.window.get());
     }
     bindFrameForDrawing(d);
-    paceAfterSwap(d);
+    scheduleNextFrame(d);
+}
+
+int64_t nextFrameDueUs() {
+    return display != nullptr ? display->nextFrameDueUs : 0;
 }
 
 void presentWholeFrameNext() {
@@ -806,8 +816,10 @@ void scaleNextPresentWholeForTests() {
 
 int partialPresentsForTests() {
     return display != nullptr ? display->partialPresents : 0;
-}
+    void pretendRefreshRateForTests(int refreshHz) {
+        pretendedRefreshHz = refreshHz;
+    }
 
-const FramePacer* framePacerForTests() {
-    return display != nullptr ? &display->pacer : nullptr;
-}
+    const FramePacer* framePacerForTests() {
+        return display != nullptr ? &display->pacer : nullptr;
+    }

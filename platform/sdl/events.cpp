@@ -2,16 +2,22 @@
 #include "platform/events.h"
 
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/video.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <deque>
 #include <vector>
 
 namespace {
+
+constexpr int64_t kMicrosecondsPerMillisecond = 1000;
+// The longest the loop sleeps between update steps when no window shows frames.
+constexpr int64_t kLongestIdleWaitUs = 100000;
 
 std::deque<Message> testMessages;
 std::deque<Message> windowMessages;
@@ -239,13 +245,35 @@ bool pollMessage(Message& out) {
             return true;
         }
     }
-    if (currentSdlWindow() != nullptr && (!windowMinimised() || paintAfterMinimise)) {
+    if (currentSdlWindow() != nullptr &&
+        (paintAfterMinimise || (!windowMinimised() && processClockUs() >= nextFrameDueUs()))) {
         paintAfterMinimise = false;
         firstPaintTaken = true;
         out = {MessageKind::Paint, 0, false};
         return true;
     }
     return false;
+}
+
+void waitForNextUpdate(bool everyMillisecond) {
+    if (!windowMessages.empty() || !testMessages.empty() || !inputMessages.empty() ||
+        closeRequested) {
+        return;
+    }
+    const int64_t nowUs = processClockUs();
+    const bool framesDue = currentSdlWindow() != nullptr && !windowMinimised();
+    int64_t wakeUs = framesDue ? nextFrameDueUs() : nowUs + kLongestIdleWaitUs;
+    if (everyMillisecond || gamepadRepeating()) {
+        wakeUs = std::min(wakeUs,
+                          (nowUs / kMicrosecondsPerMillisecond + 1) * kMicrosecondsPerMillisecond);
+    }
+    // The whole milliseconds of the wait end early for an event; the rest is slept on time.
+    const int64_t wholeMs = (wakeUs - nowUs) / kMicrosecondsPerMillisecond;
+    if (wholeMs > 0 && !fakeClockSet() && SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wholeMs)) != 0) {
+        return;
+    }
+    sleepUntilProcessClockUs(wakeUs);
 }
 
 void waitForMessage(int timeoutMs) {

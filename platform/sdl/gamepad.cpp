@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_check.h"
 #include "platform/virtual_keys.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -265,6 +266,11 @@ bool dueGamepadRepeat(int32_t now, uint8_t& key) {
         }
     }
     return false;
+}
+
+bool gamepadRepeating() {
+    return std::any_of(repeats.begin(), repeats.end(),
+                       [](const Repeat& repeat) { return repeat.running; });
 }
 
 void forgetGamepadKeysForTests() {

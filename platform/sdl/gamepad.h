@@ -45,5 +45,8 @@ void releaseGamepadKeys(std::vector<PadKeyEvent>& out);
 // The held direction whose repeat is due at now, if any (one per call).
 bool dueGamepadRepeat(int32_t now, uint8_t& key);
 
+// Whether a held direction is repeating, so that a repeat falls due as the clock goes on.
+bool gamepadRepeating();
+
 // Test seam: forgets what the pads hold without any release; the pads stay open.
 void forgetGamepadKeysForTests();

@@ -27,6 +27,7 @@ TEST_F(ScoreMessagesTest, BrightnessRisesFromHalfThenFadesToBlack) {
         {0, {100, 50, 127}},                           // half when added
         {1500, {160, 80, 204}},                        // 0.8 on the way up
         {2500, {200, 100, 255}}, {2900, {40, 20, 51}}, // one fifth
+        {2715, {114, 57, 145}},                        // 285 x 0.002 = 0.57, just above
         {3000, {0, 0, 0}},       {3001, {0, 0, 0}},    {100000, {0, 0, 0}},
     };
     for (const BrightnessCase& c : cases) {
@@ -37,6 +38,9 @@ TEST_F(ScoreMessagesTest, BrightnessRisesFromHalfThenFadesToBlack) {
     const ScoreMessage help{"x", 0, 15000, {255, 170, 255}};
     EXPECT_EQ(messageColourAt(help, 0), (Colour3{127, 85, 127}));
     EXPECT_EQ(messageColourAt(help, 14500), (Colour3{255, 170, 255}));
+    // 350 ms before its end a message of colour 170 is drawn at 170 x 0.7 = 119.
+    const ScoreMessage award{"x", 0, 3000, {255, 170, 255}};
+    EXPECT_EQ(messageColourAt(award, 2650), (Colour3{178, 119, 178}));
 }
 
 TEST_F(ScoreMessagesTest, MessageLivesUntilItsTimeIsOver) {

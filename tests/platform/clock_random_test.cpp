@@ -47,3 +47,25 @@ TEST(Clock, CountsWallTimeAndObeysTheFakeClock) {
     EXPECT_GE(ms, 0);
     EXPECT_LT(ms, 1000);
 }
+
+// The loop's waits: never over before their deadline on the real clock, and on a fake clock a
+// move to the deadline (never back).
+TEST(Clock, SleepingEndsAtItsDeadlineOrMovesTheFakeClockThere) {
+    clearFakeClock();
+    for (int64_t waitUs : {-500, 0, 150, 900, 3000, 7000}) {
+        int64_t deadline = processClockUs() + waitUs;
+        sleepUntilProcessClockUs(deadline);
+        EXPECT_GE(processClockUs(), deadline) << waitUs;
+    }
+
+    setFakeClock(1000);
+    advanceFakeClockUs(250);
+    EXPECT_EQ(processClockUs(), 1000250);
+    EXPECT_EQ(processClockMs(), 1000);
+    sleepUntilProcessClockUs(1001000);
+    EXPECT_EQ(processClockUs(), 1001000);
+    EXPECT_EQ(processClockMs(), 1001);
+    sleepUntilProcessClockUs(900000);
+    EXPECT_EQ(processClockUs(), 1001000);
+    clearFakeClock();
+}

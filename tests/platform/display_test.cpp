@@ -1,6 +1,7 @@
 // The display's frame in the game's drawing space, and the pacing of its presents.
+#include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/precise_wait.h"
+#include "platform/events.h"
 #include "tests/support/gl_test_context.h"
 
 #include <GL/gl.h>
@@ -37,17 +38,35 @@ double processCpuSeconds() {
 
 } // namespace
 
-TEST(Display, AWaitNeverEndsBeforeItsDeadline) {
-    for (int64_t waitUs : {0, 150, 900, 3000, 7000}) {
-        int64_t deadline = monotonicMicroseconds() + waitUs;
-        waitUntilMicroseconds(deadline);
-        EXPECT_GE(monotonicMicroseconds(), deadline) << waitUs;
+// Where the swap does not wait, a present returns at once and leaves the next frame due a period
+// after the last one let go: the waiting is the loop's (on a fake clock, a present that slept
+// would move it).
+TEST(Display, PacedPresentsReturnAtOnceAndMakeTheNextFrameDueAPeriodLater) {
+    constexpr int64_t k50HzPeriodUs = 20000;
+    setFakeClock(10000);
+    pretendRefreshRateForTests(50);
+    choosePacingForTests(PacingChoice::Always);
+    GlTestContext gl;
+    choosePacingForTests(PacingChoice::Automatic);
+    pretendRefreshRateForTests(0);
+    ASSERT_TRUE(gl.ok());
+    const int64_t openedUs = processClockUs();
+    for (int frame = 1; frame <= 4; ++frame) {
+        gl.clear();
+        const int64_t beforeUs = processClockUs();
+        presentFrame();
+        EXPECT_EQ(processClockUs(), beforeUs) << "frame " << frame;
+        EXPECT_EQ(nextFrameDueUs(), openedUs + frame * k50HzPeriodUs) << "frame " << frame;
+        // The frame took 3 ms to draw and waited for the rest of its period.
+        advanceFakeClock(3);
+        sleepUntilProcessClockUs(nextFrameDueUs());
     }
+    clearFakeClock();
 }
 
-TEST(Display, PresentsThatReturnAtOnceArePacedBySleepingNotSpinning) {
-    // The offscreen driver's swap never waits; nothing is shown there, so it is paced only when
-    // told to.
+// The loop's wait between paced frames, on the real clock: frames come a period apart and the
+// process sleeps through the rest.
+TEST(Display, WaitingForPacedFramesSleepsRatherThanSpins) {
     choosePacingForTests(PacingChoice::Always);
     GlTestContext gl;
     choosePacingForTests(PacingChoice::Automatic);
@@ -56,13 +75,17 @@ TEST(Display, PresentsThatReturnAtOnceArePacedBySleepingNotSpinning) {
     ASSERT_NE(pacer, nullptr);
 
     constexpr int kFrames = 40;
-    int64_t start = monotonicMicroseconds();
+    int64_t start = processClockUs();
     double cpuStart = processCpuSeconds();
     for (int i = 0; i < kFrames; ++i) {
+        Message message;
+        while (!pollMessage(message) || message.kind != MessageKind::Paint) {
+            waitForNextUpdate(false);
+        }
         gl.clear();
         presentFrame();
     }
-    double wallSeconds = (monotonicMicroseconds() - start) / 1e6;
+    double wallSeconds = (processClockUs() - start) / 1e6;
     double cpuSeconds = processCpuSeconds() - cpuStart;
 
     EXPECT_TRUE(pacer->pacing);

@@ -50,8 +50,7 @@ TEST_F(KeyboardLayout, ANameTypedWithTheRussianLayoutIsRecordedInRussian) {
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
 
     // What the player does, one step a frame. A key is held until the game has taken it, as a
-    // finger would on a slow machine (a press let go before the frame that reads it is lost by
-    // design); a step that waits returns false until then.
+    // finger would on a slow machine; a step that waits returns false until then.
     std::deque<std::function<bool()>> steps;
     auto press = [&](const char* key, std::function<bool()> taken) {
         steps.push_back([&, key] {

@@ -1,6 +1,7 @@
 // Journals of play: committed journals replay to their recorded final state, so any change in
 // game behaviour shows; and a recorded run replays to the same journal.
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
@@ -81,42 +82,59 @@ TEST(CommittedJournals, HoldTheThreeRecordedVisits) {
     }
 }
 
-TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
+namespace {
+
+// A run of random keys over `frames` frames, recorded, written, read back and replayed while
+// being recorded again: the replay ends in the same state and records the very same journal.
+// Unpaced, the clock moves a random step each frame and the keys go anywhere; paced, the loop's
+// waits move the clock, and the keys play a classic game. Returns the journal as recorded.
+Journal recordAndReplay(PacingChoice pacing, int frameLimit) {
     std::mt19937 random(7);
-    const uint8_t keys[] = {kVkReturn, kVkDown, kVkUp, kVkLeft, kVkRight, kVkEscape, kVkA};
+    const bool paced = pacing == PacingChoice::Always;
+    const std::vector<uint8_t> keys =
+        paced ? std::vector<uint8_t>{kVkDown, kVkUp, kVkLeft, kVkRight, kVkA}
+              : std::vector<uint8_t>{kVkReturn, kVkDown, kVkUp, kVkLeft, kVkRight, kVkEscape, kVkA};
     Journal recorded;
     std::string recordedState;
     LoopHooks hooks = recordingHooks(recorded, &recordedState);
-    hooks.frameLimit = 600;
+    hooks.frameLimit = frameLimit;
     int posted = -1;
     setFakeClock(1000);
+    choosePacingForTests(pacing);
     hooks.beforeMessage = [&](int frames) {
         if (frames == posted) {
             return;
         }
         posted = frames;
-        advanceFakeClock(static_cast<int32_t>(random() % 50));
+        const auto stepMs = static_cast<int32_t>(random() % 50);
+        if (!paced) {
+            advanceFakeClock(stepMs);
+        } else if (frames >= 1 && frames <= 4) {
+            // "Новая игра", then the classic game.
+            postMessageForTests(
+                {frames % 2 == 1 ? MessageKind::KeyDown : MessageKind::KeyUp, kVkReturn, false});
+            return;
+        }
         if (random() % 3 == 0) {
-            uint8_t key = keys[random() % std::size(keys)];
+            uint8_t key = keys[random() % keys.size()];
             // The A key now and then as a Russian layout types it: "ф".
             const uint8_t letter = key == kVkA && random() % 2 ? 0xF4 : 0;
             postMessageForTests(
                 {random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false, letter});
         }
-        if (frames == 599) {
+        if (frames == frameLimit - 1) {
             postMessageForTests({MessageKind::Close, 0, false});
         }
     };
-    ASSERT_EQ(runBrikavela(hooks), 0);
-    ASSERT_TRUE(writeJournal("run.journal", recorded));
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    choosePacingForTests(PacingChoice::Automatic);
+    EXPECT_TRUE(writeJournal("run.journal", recorded));
     clearFakeClock();
-    ASSERT_NE(readFile("run.journal").find("M D 65 0 244\n"), std::string::npos)
-        << "no key-down with a layout's letter was recorded";
 
     Journal loaded;
-    ASSERT_TRUE(readJournal("run.journal", loaded));
+    EXPECT_TRUE(readJournal("run.journal", loaded));
     EXPECT_EQ(loaded.seed, recorded.seed);
-    ASSERT_EQ(loaded.events.size(), recorded.events.size());
+    EXPECT_EQ(loaded.events.size(), recorded.events.size());
 
     // Replaying while recording again gives the very same journal.
     Journal again;
@@ -127,10 +145,45 @@ TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
     replay.onIdleUpdate = recorder.onIdleUpdate;
     replay.onSeed = recorder.onSeed;
     replay.onMessage = recorder.onMessage;
-    ASSERT_EQ(runBrikavela(replay), 0);
+    EXPECT_EQ(runBrikavela(replay), 0);
     EXPECT_EQ(replayedState, recordedState);
-    ASSERT_TRUE(writeJournal("again.journal", again));
+    EXPECT_TRUE(writeJournal("again.journal", again));
     EXPECT_EQ(readFile("again.journal"), readFile("run.journal"));
+    return recorded;
+}
+
+} // namespace
+
+TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
+    recordAndReplay(PacingChoice::Automatic, 600);
+    EXPECT_NE(readFile("run.journal").find("M D 65 0 244\n"), std::string::npos)
+        << "no key-down with a layout's letter was recorded";
+}
+
+// Paced, in a game, the loop runs an update step every millisecond between frames; the journal
+// keeps each stretch of them as one run, and the replay reads the same clock values in the same
+// steps.
+TEST_F(JournalTest, APacedRunKeepsItsIdleUpdatesAsRunsAndReplaysTheSame) {
+    constexpr int kFrames = 300;
+    const Journal recorded = recordAndReplay(PacingChoice::Always, kFrames);
+    int64_t idleUpdates = 0;
+    size_t runs = 0;
+    size_t frames = 0;
+    for (const JournalEvent& e : recorded.events) {
+        if (e.kind == JournalEvent::IdleRun) {
+            idleUpdates += e.count;
+            ++runs;
+        }
+        if (e.kind == JournalEvent::TakeMessage && e.message.kind == MessageKind::Paint) {
+            ++frames;
+        }
+    }
+    // Paint messages: the frame limit counts the frames of tapped keys too.
+    EXPECT_LE(frames, static_cast<size_t>(kFrames));
+    EXPECT_GT(frames, static_cast<size_t>(kFrames - 20));
+    // Some 16 update steps between two frames at 60 Hz, kept as one run.
+    EXPECT_GT(idleUpdates, static_cast<int64_t>(15 * frames));
+    EXPECT_LE(runs, frames + 10);
 }
 
 TEST_F(JournalTest, MalformedJournalsAreRefused) {
@@ -143,6 +196,10 @@ TEST_F(JournalTest, MalformedJournalsAreRefused) {
                          "brikavela-journal 1\nseed 1\nM D 65 0 0\n",
                          "brikavela-journal 1\nseed 1\nM D 65 0 x\n",
                          "brikavela-journal 1\nseed 1\nT\n",
+                         "brikavela-journal 1\nseed 1\nR 5\n",
+                         "brikavela-journal 1\nseed 1\nR 5 0\n",
+                         "brikavela-journal 1\nseed 1\nR 5 -3\n",
+                         "brikavela-journal 1\nseed 1\nR 2147483000 1000\n",
                          "brikavela-journal 1\nseed 1\nZ\n"};
     for (const char* text : bad) {
         std::ofstream("bad.journal") << text;

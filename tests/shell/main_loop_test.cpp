@@ -419,21 +419,131 @@ TEST_F(ShellLoop, MinimisingStopsUpdatesAndPausesARunningGame) {
     EXPECT_EQ(menuDepth, 0);
 }
 
-TEST_F(ShellLoop, AKeyPressedAndReleasedBetweenTwoUpdatesIsLost) {
-    Script script;
-    script.keyDown(2, kVkReturn);
-    script.keyUp(2, kVkReturn);
-    script.keyDown(4, kVkDown); // held: stays 1 until its key-up
-    int posted = -1;
-    std::vector<int> depth;
-    LoopHooks hooks;
-    hooks.frameLimit = 6;
-    hooks.beforeMessage = [&](int frames) { script.post(frames, posted); };
-    hooks.afterFrame = [&](int) { depth.push_back(menuDepth); };
-    EXPECT_EQ(runBrikavela(hooks), 0);
-    EXPECT_EQ(depth, std::vector<int>(6, 0));
-    EXPECT_EQ(keyStateTable[kVkReturn], 0);
-    EXPECT_EQ(heldKeyTable[kVkDown], 1);
+namespace {
+
+// Pushes a key's press and its release into SDL's queue together, as a macro tool, an on-screen
+// keyboard or `xdotool key` sends them: both wait when the loop next takes an event.
+void pushTap(SDL_Keycode sym, SDL_Scancode code) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = code;
+        SDL_PushEvent(&event);
+    }
+}
+
+// A tap on one screen: where the run stands when the key is tapped, and what the tap must do.
+struct TapCase {
+    const char* name;
+    SDL_Keycode sym;
+    SDL_Scancode code;
+    uint8_t key;
+    bool inGame;              // a classic game is started first
+    void (*position)();       // the test's own position, set just before the tap (or null)
+    std::string (*outcome)(); // what the player sees of the tap
+    std::string expected;
+};
+
+std::string selectionAndDepth() {
+    return "depth " + std::to_string(menuDepth) + " selection " +
+           std::to_string(menuSelection[menuDepth]);
+}
+
+std::string pieceColumnAndRow() {
+    return "column " + std::to_string(gameRecord->current.column) + " row " +
+           std::to_string(gameRecord->current.row);
+}
+
+// The name box is open: the game ended six seconds ago.
+void gameOverWithTheNameBox() {
+    gameRecord->gameOver = 1;
+    gameRecord->gameOverTime = frameClock - 6000;
+    gameRecord->playerName[0] = '\0';
+}
+
+std::string typedName() {
+    return std::string("name \"") + gameRecord->playerName + "\" appState " +
+           std::to_string(appState);
+}
+
+void resultsScreen() {
+    appState = kAppResults;
+}
+
+std::string screenShown() {
+    return "appState " + std::to_string(appState) + " depth " + std::to_string(menuDepth);
+}
+
+std::string displayMode() {
+    return "fullScreen " + std::to_string(fullScreen);
+}
+
+// Where the classic game's first piece stands (seed 2024) before the taps of the game cases.
+const std::string kPieceAtStart = "column 3 row 16";
+
+const TapCase kTaps[] = {
+    {"menu: down moves the selection", SDLK_DOWN, SDL_SCANCODE_DOWN, kVkDown, false, nullptr,
+     selectionAndDepth, "depth 0 selection 1"},
+    {"menu: Enter opens the submenu", SDLK_RETURN, SDL_SCANCODE_RETURN, kVkReturn, false, nullptr,
+     selectionAndDepth, "depth 1 selection 0"},
+    {"game: left moves the piece once", SDLK_LEFT, SDL_SCANCODE_LEFT, kVkLeft, true, nullptr,
+     pieceColumnAndRow, "column 2 row 16"},
+    {"game: down steps the piece once", SDLK_DOWN, SDL_SCANCODE_DOWN, kVkDown, true, nullptr,
+     pieceColumnAndRow, "column 3 row 15"},
+    {"name entry: a letter is typed", SDLK_a, SDL_SCANCODE_A, kVkA, true, gameOverWithTheNameBox,
+     typedName, "name \"a\" appState 1"},
+    {"name entry: Enter records the result", SDLK_RETURN, SDL_SCANCODE_RETURN, kVkReturn, true,
+     gameOverWithTheNameBox, typedName, "name \"\" appState 2"},
+    {"results: Escape returns to the menu", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, kVkEscape, false,
+     resultsScreen, screenShown, "appState 0 depth 0"},
+    {"F1 switches to a window", SDLK_F1, SDL_SCANCODE_F1, kVkF1, false, nullptr, displayMode,
+     "fullScreen 0"},
+};
+
+} // namespace
+
+// A press whose release waits in the queue with it counts as one held for a moment, for every
+// consumer of the key tables: those of the update step and those that read keys while drawn.
+// Released, the key reads 0 in both tables.
+TEST_F(ShellLoop, AKeyTappedInOneBatchCountsOnceOnEveryScreen) {
+    constexpr int kTapFrame = 8;
+    for (const TapCase& tap : kTaps) {
+        setFakeClock(kBoxRecordingStartMs);
+        Script script;
+        if (tap.inGame) {
+            script.keyDown(1, kVkReturn); // "Новая игра"
+            script.keyUp(2, kVkReturn);
+            script.keyDown(3, kVkReturn); // the classic game
+            script.keyUp(4, kVkReturn);
+        }
+        int posted = -1;
+        std::string before;
+        std::string after;
+        LoopHooks hooks;
+        hooks.seed = 2024;
+        hooks.frameLimit = kTapFrame + 4;
+        hooks.beforeMessage = [&](int frames) {
+            if (frames == kTapFrame && posted != frames) {
+                if (tap.position != nullptr) {
+                    tap.position();
+                }
+                before = tap.outcome();
+                pushTap(tap.sym, tap.code);
+            }
+            script.post(frames, posted);
+        };
+        hooks.onRunEnd = [&] { after = tap.outcome(); };
+        EXPECT_EQ(runBrikavela(hooks), 0) << tap.name;
+        if (tap.inGame && tap.position == nullptr) {
+            EXPECT_EQ(before, kPieceAtStart) << tap.name;
+        }
+        EXPECT_NE(before, tap.expected) << tap.name;
+        EXPECT_EQ(after, tap.expected) << tap.name;
+        EXPECT_EQ(keyStateTable[tap.key], 0) << tap.name;
+        EXPECT_EQ(heldKeyTable[tap.key], 0) << tap.name;
+    }
 }
 
 TEST_F(ShellLoop, AltModifiedKeysNeverReachTheTables) {

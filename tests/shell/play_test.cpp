@@ -40,6 +40,9 @@ namespace {
 
 // Milliseconds the fake clock moves per frame: every held down-key frame is one step.
 constexpr int32_t kFrameMs = 30;
+// The seed of the bot's games: with its pieces the bot reaches the score it plays for in both
+// game types, where some seeds leave it short.
+constexpr uint32_t kBotSeed = 1;
 
 class PlayTest : public WholeProgramTest {
   protected:
@@ -76,6 +79,7 @@ TEST_P(BotTest, ScoresEntersTheTableAndTheSavedFileHoldsIt) {
     std::string tablesAtResults;
     LoopHooks hooks;
     hooks.frameLimit = 60000;
+    hooks.seed = kBotSeed;
     hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
     hooks.afterFrame = [&](int) {
         if (appState == kAppResults && onDiskAtResults.empty()) {
@@ -109,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(BothTypes, BotTest, ::testing::Values(int8_t{0}, int8_t
 
 namespace {
 
+// Frames between two readings of the resident size in the soak.
+constexpr int kMemoryReadEvery = 1000;
+
 int soakFrames() {
     const char* frames = std::getenv("BRIK_SOAK_FRAMES");
     return frames != nullptr ? std::atoi(frames) : 100000;
@@ -136,9 +143,15 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
                             '0',     '7',      kVkDown,  kVkDown,  kVkLeft,   kVkRight};
     int minimisedFor = 0;
     int posted = -1;
-    long memoryAtWarmUp = 0;
-    long memoryAtEnd = 0;
+    // The highest resident size read early in the run, after the warm-up (its second tenth to
+    // its third), and late (its last fifth). Each full-screen toggle remakes the display's
+    // buffers, and the size swings by several MB as the new ones fill: single readings taken at
+    // different places in that swing are not comparable, peaks are.
+    long earlyPeak = 0;
+    long latePeak = 0;
+    // Full-screen toggles that took place (the run starts full-screen).
     int toggles = 0;
+    int lastMode = 1;
     std::vector<uint8_t> screensSeen(3, 0);
     bool sawGameOver = false;
     LoopHooks hooks;
@@ -171,7 +184,6 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
         } else if (roll == 999 && random() % 8 == 0) {
             postMessageForTests({MessageKind::KeyDown, kVkF1, false});
             postMessageForTests({MessageKind::KeyUp, kVkF1, false});
-            ++toggles;
         }
         // Keep the exit confirmation from ending the soak early.
         if (menuDepth == 1 && menuStack[1] != nullptr && menuStack[1]->itemCount == 2) {
@@ -189,11 +201,15 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
                 sawGameOver = true;
             }
         }
-        if (drawn == frames / 10) {
-            memoryAtWarmUp = residentKilobytes();
+        if (fullScreen != lastMode) {
+            lastMode = fullScreen;
+            ++toggles;
         }
-        if (drawn == frames) {
-            memoryAtEnd = residentKilobytes();
+        const bool early = drawn >= frames / 10 && drawn <= frames * 3 / 10;
+        const bool late = drawn >= frames * 8 / 10;
+        if ((early || late) && drawn % kMemoryReadEvery == 0) {
+            long& peak = early ? earlyPeak : latePeak;
+            peak = std::max(peak, residentKilobytes());
         }
     };
     ASSERT_EQ(runBrikavela(hooks), 0);
@@ -205,7 +221,7 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
         EXPECT_TRUE(sawGameOver);
         EXPECT_GT(toggles, 0);
         // A few MB of slack for the allocator; a leak per frame or per toggle would show as more.
-        EXPECT_TRUE(!kResidentMemoryIsMeaningful || memoryAtEnd - memoryAtWarmUp < 8 * 1024)
-            << "from " << memoryAtWarmUp << " kB to " << memoryAtEnd << " kB";
+        EXPECT_TRUE(!kResidentMemoryIsMeaningful || latePeak - earlyPeak < 8 * 1024)
+            << "from " << earlyPeak << " kB to " << latePeak << " kB";
     }
 }

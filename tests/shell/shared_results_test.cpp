@@ -33,6 +33,11 @@ namespace {
 constexpr int32_t kFrameMs = 30;
 // Points a classic game of the bot plays for: enough to enter the default table's last rows.
 constexpr int32_t kTargetScore = 4;
+// Seeds of the games recorded as "Alpha" and "Beta": the bot's score depends on the pieces it is
+// given, and with these it scores 4 and 5, enough for each result to stay in the table beside
+// the other.
+constexpr uint32_t kAlphaSeed = 1;
+constexpr uint32_t kBetaSeed = 6;
 // What a game in a child process reports when a check it made failed.
 constexpr int kCheckFailed = 3;
 // Longest a whole game in a child process may take.
@@ -93,6 +98,7 @@ int playRecordedGame(const std::string& name) {
     BotSession run(0, kTargetScore, name);
     LoopHooks hooks;
     hooks.frameLimit = 60000;
+    hooks.seed = kAlphaSeed;
     hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
     int status = runBrikavela(hooks);
     return status != 0 ? status : run.phase() == BotSession::Done ? 0 : kCheckFailed;
@@ -110,6 +116,7 @@ int playAfterTheOtherGame(int ready, int go, bool recordsToo, const std::string&
     int posted = -1;
     LoopHooks hooks;
     hooks.frameLimit = 200000;
+    hooks.seed = kBetaSeed;
     hooks.beforeMessage = [&](int drawn) {
         if (drawn == posted) {
             return;
@@ -220,6 +227,7 @@ TEST_F(SharedResultsTest, AFilePutBackWhileTheGameRunsIsKept) {
         bool resultsShowedTheBackup = false;
         LoopHooks hooks;
         hooks.frameLimit = 60000;
+        hooks.seed = kAlphaSeed;
         hooks.beforeMessage = postEachFrame(kFrameMs, [&run] { return run.next(); });
         auto putBack = putBackAt(5);
         hooks.afterFrame = [&](int drawn) {

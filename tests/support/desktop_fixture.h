@@ -75,16 +75,14 @@ class Desktop : public ::testing::Test {
     // keyboard does (XTEST), on the focused window.
     void sendKey(const XvfbServer& server, const char* action, const char* key);
 
-    // Presses a key and lets go of it, holding it down for a moment as a finger does: a press
-    // released before the next frame is lost by design. On a server of kNoKeyRepeat the hold
-    // is one press however long it takes.
+    // Presses a key and lets go of it, holding it down for a moment as a finger does. On a
+    // server of kNoKeyRepeat the hold is one press however long it takes.
     void pressKey(const XvfbServer& server, const char* key);
 
     // Switches with F1 from the game's window `from` and returns the window that replaces it; 0,
     // with the failure recorded, when none comes. F1 is held down until the new window is there,
-    // as a finger holds it until the screen changes: a press let go of before the next frame is
-    // lost by design, and a loaded machine may take long for a frame. On a server of
-    // kNoKeyRepeat, however long it is held it is one press.
+    // as a finger holds it until the screen changes (a loaded machine may take long for a
+    // frame). On a server of kNoKeyRepeat, however long it is held it is one press.
     Window switchWithF1(const XvfbServer& server, XConnection& x, Window from);
 
     // A results file unlike the default one, so a save of the tables in memory can be told from

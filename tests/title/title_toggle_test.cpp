@@ -89,7 +89,7 @@ TEST_F(TitleToggleTest, EveryRefreshModeShowsTheSameTitleAfterEachToggle) {
             } else if (isToggleFrame(drawn)) {
                 postMessageForTests({MessageKind::KeyDown, kVkF1, false});
             } else if (isToggleFrame(drawn - 1)) {
-                // Released a frame later: a press and release before one frame would be lost.
+                // Released a frame later, as a finger lets go.
                 postMessageForTests({MessageKind::KeyUp, kVkF1, false});
             }
         };
