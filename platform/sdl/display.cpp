@@ -114,7 +114,6 @@ struct Display {
     bool backBufferWhole = false; // the back buffer holds the last frame's whole picture
     int framesSinceWhole = 0;
     int partialPresents = 0;    // presents that scaled only what changed
-    bool holdForSize = false;   // presents hold the X server while the size is read (XSizeHold)
     int64_t nextFrameDueUs = 0; // on the process clock
 };
 
@@ -816,10 +815,12 @@ void scaleNextPresentWholeForTests() {
 
 int partialPresentsForTests() {
     return display != nullptr ? display->partialPresents : 0;
-    void pretendRefreshRateForTests(int refreshHz) {
-        pretendedRefreshHz = refreshHz;
-    }
+}
 
-    const FramePacer* framePacerForTests() {
-        return display != nullptr ? &display->pacer : nullptr;
-    }
+void pretendRefreshRateForTests(int refreshHz) {
+    pretendedRefreshHz = refreshHz;
+}
+
+const FramePacer* framePacerForTests() {
+    return display != nullptr ? &display->pacer : nullptr;
+}
