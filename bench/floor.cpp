@@ -7,9 +7,9 @@
 // game's figures against it. Runs until it is closed or gets SIGTERM or SIGINT.
 //
 // Usage: brik_bench_floor   (on a desktop or an Xvfb; DISPLAY selects it)
+#include "platform/clock.h"
 #include "platform/frame_pacing.h"
 #include "platform/frame_scaling.h"
-#include "platform/precise_wait.h"
 #include "platform/software_renderer.h"
 
 #define GL_GLEXT_PROTOTYPES 0
@@ -120,7 +120,7 @@ int main(int, char**) {
     // Paced like the game: vertical sync where the driver grants it and means it, else by waiting.
     const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
     FramePacer pacer;
-    startFramePacing(pacer, refreshRateOf(window), vsync, monotonicMicroseconds());
+    startFramePacing(pacer, refreshRateOf(window), vsync, processClockUs());
     SDL_ShowCursor(SDL_DISABLE);
 
     GLuint colour = 0;
@@ -153,10 +153,10 @@ int main(int, char**) {
                            place.left + place.width, place.bottom + place.height,
                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
         SDL_GL_SwapWindow(window);
-        const int64_t now = monotonicMicroseconds();
+        const int64_t now = processClockUs();
         const int64_t deadline = frameWaitDeadline(pacer, now);
         if (deadline > now) {
-            waitUntilMicroseconds(deadline);
+            sleepUntilProcessClockUs(deadline);
         }
     }
     SDL_GL_DeleteContext(context);
