@@ -1,11 +1,12 @@
 // The whole program on a desktop, measured from outside beside the floor program in one run:
-// frames per second and CPU ms per frame of the menu, both games and the results screen, the
-// idle menu's share of one core, and start-up to the first frame.
+// frames per second and CPU ms per frame of the menu, both games, the results screen and the name
+// box after a game, the idle menu's share of one core, and start-up to the first frame.
 //
 // Both programs run unchanged, full-screen on the X display in DISPLAY (./scripts/bench starts
-// an Xvfb of the chosen size). Their CPU time is the process's over all threads (utime + stime
-// of /proc/PID/stat, which llvmpipe's rendering threads add to); their swaps are counted by the
-// preloaded libbrik_swap_counter.so. The game is driven into each screen with xdotool key presses,
+// an Xvfb of the chosen size), paced to the display and with the same number of drawing threads.
+// Their CPU time is the process's over all threads (utime + stime of /proc/PID/stat, which
+// llvmpipe's rendering threads add to); their presents are counted by the preloaded
+// libbrik_swap_counter.so. The game is driven into each screen with xdotool key presses,
 // as a player would. The floor runs before and after the game and its figures pool both runs.
 //
 // Usage: brik_bench_desktop GAME FLOOR COUNTER_LIBRARY [SECONDS]
@@ -47,6 +48,10 @@ constexpr double kMenuFromS = 6.0;
 // that arrive together would be lost.
 constexpr int kKeyHoldMs = 80;
 constexpr int kKeyGapMs = 200;
+// A new game with the drop key held this long is over: the pieces pile up in the middle.
+constexpr double kDropToGameOverS = 6.0;
+// The name box stands still this long after the game ends: the words have parted.
+constexpr double kGameOverToNameBoxS = 7.0;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -193,6 +198,13 @@ void pressAll(std::initializer_list<const char*> keys) {
     }
 }
 
+// A key held down for a while.
+void hold(const char* key, double seconds) {
+    run({"xdotool", "keydown", key});
+    sleepSeconds(seconds);
+    run({"xdotool", "keyup", key});
+}
+
 struct FloorRun {
     Stretch stretch;
     double startUpSeconds = -1;
@@ -274,6 +286,11 @@ int main(int argc, char** argv) {
     pressAll({"Escape", "Down", "Down", "Return", "Return"}); // best results, classic table
     sleepSeconds(kSettleS);
     const Stretch results = measureStretch(m, seconds);
+    // Back to the first entry, New game, the classic game, dropped until it is over.
+    pressAll({"Escape", "Up", "Up", "Up", "Return", "Up", "Up", "Return"});
+    hold("Down", kDropToGameOverS);
+    sleepSeconds(kGameOverToNameBoxS);
+    const Stretch nameBox = measureStretch(m, seconds);
     stop(m);
 
     const FloorRun floorAfter = measureFloor(floor, library, scratch, seconds);
@@ -292,6 +309,7 @@ int main(int argc, char** argv) {
     printRow("classic game", classic, floorMean);
     printRow("colour game", colour, floorMean);
     printRow("results screen", results, floorMean);
+    printRow("name box after a game", nameBox, floorMean);
     const double floorStartUp = (floorBefore.startUpSeconds + floorAfter.startUpSeconds) / 2;
     std::printf("\n| Start-up to first frame | s |\n|---|---|\n");
     std::printf("| floor (mean of %.3f and %.3f) | %.3f |\n", floorBefore.startUpSeconds,

@@ -1,10 +1,16 @@
 // The floor of a frame's cost on a desktop: a full-screen SDL2 + OpenGL window that clears a
 // 640 x 480 off-screen frame, scales it onto the screen with GL_LINEAR keeping its 4:3 shape,
-// and swaps - nothing else. The whole-program benchmark runs it beside the game and reports the
+// and swaps - nothing else. It presents as the game does: at the display's refresh rate (where
+// the swap does not wait for it, it waits out the rest of the period itself) and with the number
+// of software-renderer drawing threads the game asks for on this desktop, so the two differ only
+// by what the game draws. The whole-program benchmark runs it beside the game and reports the
 // game's figures against it. Runs until it is closed or gets SIGTERM or SIGINT.
 //
 // Usage: brik_bench_floor   (on a desktop or an Xvfb; DISPLAY selects it)
+#include "platform/clock.h"
+#include "platform/frame_pacing.h"
 #include "platform/frame_scaling.h"
+#include "platform/software_renderer.h"
 
 #define GL_GLEXT_PROTOTYPES 0
 #include <SDL.h>
@@ -12,6 +18,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -50,6 +59,25 @@ struct FrameBufferCalls {
     }
 };
 
+// The drawing threads the game asks Mesa's software renderer for on this desktop, unless
+// LP_NUM_THREADS says otherwise; read when the first context is made.
+void sizeRendererThreadsAsTheGame() {
+    SDL_DisplayMode desktop{};
+    if (std::getenv("LP_NUM_THREADS") != nullptr || SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        return;
+    }
+    const int threads =
+        softwareRendererThreads(static_cast<int64_t>(desktop.w) * desktop.h,
+                                static_cast<int>(std::thread::hardware_concurrency()));
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
+int refreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int index = SDL_GetWindowDisplayIndex(window);
+    return index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 bool quitEventWaiting() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -70,6 +98,7 @@ int main(int, char**) {
         std::fprintf(stderr, "brik_bench_floor: %s\n", SDL_GetError());
         return 1;
     }
+    sizeRendererThreadsAsTheGame();
     // The window the game asks for: double-buffered, no depth or stencil buffer.
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
@@ -88,8 +117,10 @@ int main(int, char**) {
         std::fprintf(stderr, "brik_bench_floor: %s\n", SDL_GetError());
         return 1;
     }
-    // Asked like the game asks: where the swap is not paced, the loop runs free.
-    SDL_GL_SetSwapInterval(1);
+    // Paced like the game: vertical sync where the driver grants it and means it, else by waiting.
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+    FramePacer pacer;
+    startFramePacing(pacer, refreshRateOf(window), vsync, processClockUs());
     SDL_ShowCursor(SDL_DISABLE);
 
     GLuint colour = 0;
@@ -122,6 +153,11 @@ int main(int, char**) {
                            place.left + place.width, place.bottom + place.height,
                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
         SDL_GL_SwapWindow(window);
+        const int64_t now = processClockUs();
+        const int64_t deadline = frameWaitDeadline(pacer, now);
+        if (deadline > now) {
+            sleepUntilProcessClockUs(deadline);
+        }
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

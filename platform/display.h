@@ -96,6 +96,14 @@ enum class PacingChoice : uint8_t {
 // Test and benchmark seam: the pacing of windows opened from now on (Automatic to start with).
 void choosePacingForTests(PacingChoice choice);
 
+// Test seam: how many presents of the open window scaled only what changed (0 where the window
+// swaps whole pictures).
+int partialPresentsForTests();
+
+// Test seam: the next present, however little changed, scales the whole frame onto the window as
+// a swapped present does, and shows all of it.
+void scaleNextPresentWholeForTests();
+
 // Test seam: the pacing takes the window's display to refresh at this rate (0: asks the display,
 // as to start with).
 void pretendRefreshRateForTests(int refreshHz);

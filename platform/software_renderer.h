@@ -1,4 +1,5 @@
-// How many drawing threads Mesa's software renderer is asked for, by the screen it fills.
+// What the game does for Mesa's software renderer: drawing threads by the screen it fills, and
+// the memory it needs every frame kept.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +13,14 @@ constexpr int kFewestRendererThreads = 2;
 // kScreenPixelsPerRendererThread, rounded up, at least kFewestRendererThreads and at most cores
 // (and at least one).
 int softwareRendererThreads(int64_t desktopPixels, int cores);
+
+// Blocks up to this size come from the heap rather than from mappings of their own.
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
+// Free memory at the top of the heap is handed back to the kernel only beyond this much.
+constexpr int kHeapKeptFree = 64 * 1024 * 1024;
+
+// Keeps the memory the renderer allocates and frees every frame: blocks of up to
+// kLargestHeapBlock are taken from the heap and the heap keeps up to kHeapKeptFree free, so a
+// frame does not map, unmap, grow and shrink memory and fault its pages in again. Call once,
+// before the renderer loads.
+void keepFrameMemory();

@@ -6,6 +6,7 @@
 #include "language/translation.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
+#include "render/vertex_batch.h"
 #include "resources/texts.h"
 #include "state/app_state.h"
 #include "state/font.h"
@@ -62,26 +63,25 @@ bool inPieceGrid(int d) {
     return d >= 0 && d < kPieceGridSide;
 }
 
-void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    glVertex2i(x0, y0);
-    glVertex2i(x1, y1);
+void addLine(VertexBatch& lines, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    addVertex(lines, x0, y0, kEdgeMarkColour);
+    addVertex(lines, x1, y1, kEdgeMarkColour);
 }
 
-// The red strokes of the edge flags of one board cell over its square at (x, y), as line pairs
-// inside the caller's glBegin(GL_LINES).
-void emitEdgeMarks(const EdgeFlags& flags, int32_t x, int32_t y, int32_t size) {
+// The red strokes of the edge flags of one board cell over its square at (x, y), as line pairs.
+void addEdgeMarks(VertexBatch& lines, const EdgeFlags& flags, int32_t x, int32_t y, int32_t size) {
     const int32_t h = (size - size % 2) / 2;
     if (flags.sides[kEdgeLeft] != 0) {
-        drawLine(x + kMarkNear, y + h, x + kMarkFar, y + h);
+        addLine(lines, x + kMarkNear, y + h, x + kMarkFar, y + h);
     }
     if (flags.sides[kEdgeRight] != 0) {
-        drawLine(x + size - kRightMarkNear, y + h, x + size - kRightMarkFar, y + h);
+        addLine(lines, x + size - kRightMarkNear, y + h, x + size - kRightMarkFar, y + h);
     }
     if (flags.sides[kEdgeAbove] != 0) {
-        drawLine(x + h, y + size - kMarkNear, x + h, y + size - kMarkFar);
+        addLine(lines, x + h, y + size - kMarkNear, x + h, y + size - kMarkFar);
     }
     if (flags.sides[kEdgeBelow] != 0) {
-        drawLine(x + h, y + kMarkNear, x + h, y + kMarkFar);
+        addLine(lines, x + h, y + kMarkNear, x + h, y + kMarkFar);
     }
 }
 
@@ -93,24 +93,24 @@ void emitEdgeMarks(const EdgeFlags& flags, int32_t x, int32_t y, int32_t size) {
 void drawWell(const GameRecord& record) {
     const LevelRecord& level = currentLevel(record);
     const int32_t size = record.cellSize;
-    glBegin(GL_TRIANGLES);
+    static VertexBatch squares;
     for (int j = 0; j <= level.width + 1; ++j) {
         for (int i = 0; i <= level.height + kRowsAboveWell; ++i) {
-            emitBevelSquareTriangles(record.wellOriginX + size * j, record.wellOriginY + size * i,
-                                     record.cellSize, gridCellColour(record, j, i));
+            addBevelSquare(squares, record.wellOriginX + size * j, record.wellOriginY + size * i,
+                           record.cellSize, gridCellColour(record, j, i));
         }
     }
-    glEnd();
-    setColour(kEdgeMarkColour);
-    glLineWidth(kEdgeMarkWidth);
-    glBegin(GL_LINES);
+    drawColouredBatch(squares, GL_TRIANGLES);
+    static VertexBatch marks;
     for (int j = 1; j <= level.width + 1; ++j) {
         for (int i = 1; i <= level.height + kRowsAboveWell; ++i) {
-            emitEdgeMarks(record.edges[boardIndex(j - 1, i - 1)], record.wellOriginX + size * j,
-                          record.wellOriginY + size * i, size);
+            addEdgeMarks(marks, record.edges[boardIndex(j - 1, i - 1)],
+                         record.wellOriginX + size * j, record.wellOriginY + size * i, size);
         }
     }
-    glEnd();
+    setColour(kEdgeMarkColour);
+    glLineWidth(kEdgeMarkWidth);
+    drawPlainBatch(marks, GL_LINES);
     glLineWidth(1.0f);
 }
 
@@ -121,16 +121,16 @@ void drawPreview(const GameRecord& record) {
         return;
     }
     const int32_t size = record.cellSize;
-    glBegin(GL_TRIANGLES);
+    static VertexBatch squares;
     for (int j = 0; j < kPieceGridSide; ++j) {
         for (int i = 0; i < kPieceGridSide; ++i) {
             const uint8_t value = record.next.cells[gridIndex(j, i)];
             const Colour3 colour = value != 0 ? paletteColour(value) : kAboveWellColour;
-            emitBevelSquareTriangles(size * j, record.wellOriginY + size * (level.height + 1 + i),
-                                     record.cellSize, colour);
+            addBevelSquare(squares, size * j, record.wellOriginY + size * (level.height + 1 + i),
+                           record.cellSize, colour);
         }
     }
-    glEnd();
+    drawColouredBatch(squares, GL_TRIANGLES);
 }
 
 void drawRightAligned(int32_t right, int32_t y, const char* text) {

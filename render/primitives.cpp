@@ -2,6 +2,7 @@
 // highlight and the screen shade.
 #include "render/primitives.h"
 
+#include "render/vertex_batch.h"
 #include "state/app_state.h"
 #include "state/highlight_state.h"
 
@@ -181,13 +182,13 @@ void drawBevelSquare(int32_t x, int32_t y, int8_t size, Colour3 colour) {
     glEnd();
 }
 
-void emitBevelSquareTriangles(int32_t x, int32_t y, int8_t size, Colour3 colour) {
+void addBevelSquare(VertexBatch& batch, int32_t x, int32_t y, int8_t size, Colour3 colour) {
     const BevelSquare b = bevelSquareOf(x, y, size, colour);
     for (int k = 0; k < kBevelCorners; ++k) {
-        setColour(colour);
-        glVertex2i(b.centreX, b.centreY);
-        bevelCorner(b, k);
-        bevelCorner(b, (k + 1) % kBevelCorners);
+        const int next = (k + 1) % kBevelCorners;
+        addVertex(batch, b.centreX, b.centreY, colour);
+        addVertex(batch, b.cornerX[k], b.cornerY[k], b.cornerColour[k]);
+        addVertex(batch, b.cornerX[next], b.cornerY[next], b.cornerColour[next]);
     }
 }
 
@@ -205,24 +206,16 @@ void drawAntsFrame(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t dashOn, u
         AntsWalk walk = startingSegment(phase, dashOn, dashOff);
         const int32_t xe = x + w - 1;
         const int32_t ye = y + h - 1;
-        glBegin(GL_LINES);
-        walkSide(walk, x, xe, 1, [y](int a, int b) {
-            glVertex2i(a, y);
-            glVertex2i(b, y);
-        });
-        walkSide(walk, y, ye, 1, [xe](int a, int b) {
-            glVertex2i(xe, a);
-            glVertex2i(xe, b);
-        });
-        walkSide(walk, xe, x, -1, [ye](int a, int b) {
-            glVertex2i(a, ye);
-            glVertex2i(b, ye);
-        });
-        walkSide(walk, ye, y, -1, [x](int a, int b) {
-            glVertex2i(x, a);
-            glVertex2i(x, b);
-        });
-        glEnd();
+        static VertexBatch dashes;
+        auto dash = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+            addVertex(dashes, x0, y0, kAntsColour);
+            addVertex(dashes, x1, y1, kAntsColour);
+        };
+        walkSide(walk, x, xe, 1, [&](int a, int b) { dash(a, y, b, y); });
+        walkSide(walk, y, ye, 1, [&](int a, int b) { dash(xe, a, xe, b); });
+        walkSide(walk, xe, x, -1, [&](int a, int b) { dash(a, ye, b, ye); });
+        walkSide(walk, ye, y, -1, [&](int a, int b) { dash(x, a, x, b); });
+        drawPlainBatch(dashes, GL_LINES);
     }
     glLineWidth(1.0f);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct VertexBatch;
+
 // Makes c the colour of what is drawn next.
 void setColour(Colour3 c);
 
@@ -16,11 +18,11 @@ int32_t bevelSquareSide(int8_t size);
 // a triangle fan with the colour at the centre and darkened corners.
 void drawBevelSquare(int32_t x, int32_t y, int8_t size, Colour3 colour);
 
-// Sends the square drawBevelSquare draws as its fan's four triangles (centre, corner, next
-// corner), with the same vertices and colours, into a glBegin(GL_TRIANGLES) the caller has
-// opened. Many squares then share one draw, which the software renderer handles far faster
-// than a draw per square; the pixels are the same. Leaves the GL colour as drawBevelSquare does.
-void emitBevelSquareTriangles(int32_t x, int32_t y, int8_t size, Colour3 colour);
+// Adds the square drawBevelSquare draws to a batch for GL_TRIANGLES, as its fan's four triangles
+// (centre, corner, next corner) with the same vertices and colours. Many squares then share one
+// draw, which the software renderer handles far faster than a draw per square; the pixels are
+// the same, and drawn as a coloured batch they leave the GL colour as drawBevelSquare does.
+void addBevelSquare(VertexBatch& batch, int32_t x, int32_t y, int8_t size, Colour3 colour);
 
 // The darkened colour component at a bevelled square's corners: v rounded down to a multiple of
 // 5, times 3/5.

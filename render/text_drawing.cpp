@@ -2,6 +2,7 @@
 #include "render/text_drawing.h"
 
 #include "render/primitives.h"
+#include "render/vertex_batch.h"
 #include "state/app_state.h"
 #include "state/font.h"
 
@@ -71,11 +72,12 @@ void drawTextPoints(int32_t x, int32_t y, const char* text, int8_t n) {
     if (!drawable(text, n)) {
         return;
     }
+    static VertexBatch points;
+    forEachInkPixel(x, y, text, n, [](int32_t px, int32_t py, int, int, int) {
+        addVertex(points, px, py, Colour3{});
+    });
     glPointSize(n);
-    glBegin(GL_POINTS);
-    forEachInkPixel(x, y, text, n,
-                    [](int32_t px, int32_t py, int, int, int) { glVertex2i(px, py); });
-    glEnd();
+    drawPlainBatch(points, GL_POINTS);
     glPointSize(1);
 }
 
@@ -89,14 +91,14 @@ void drawTextBlocks(int32_t x, int32_t y, const char* text, int8_t n) {
     // One draw for the whole text: a draw per block is what made the block screens slow. A block
     // wholly outside the frame changes no pixel and is not sent: a long name on the results
     // screen would otherwise send thousands of them past the right edge every frame.
-    glBegin(GL_TRIANGLES);
+    static VertexBatch blocks;
     forEachInkPixel(
         x, y, text, n,
         [t, size, side](int32_t px, int32_t py, int i, int j, int k) {
             if (!blockOutsideFrame(px, py, side)) {
-                emitBevelSquareTriangles(px, py, size, textBlockColour(t, i, j, k));
+                addBevelSquare(blocks, px, py, size, textBlockColour(t, i, j, k));
             }
         },
         kSpaceRight);
-    glEnd();
+    drawColouredBatch(blocks, GL_TRIANGLES);
 }

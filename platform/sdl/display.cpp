@@ -2,9 +2,11 @@
 #include "platform/display.h"
 
 #include "platform/clock.h"
+#include "platform/frame_damage.h"
 #include "platform/frame_scaling.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_check.h"
+#include "platform/sdl/sub_buffer_present.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x_size_hold.h"
 #include "platform/software_renderer.h"
@@ -78,6 +80,9 @@ constexpr int kMinimumWindowWidth = 320;
 constexpr int kMinimumWindowHeight = 240;
 // How often the refresh rate of the window's display is looked at again.
 constexpr int64_t kRefreshCheckIntervalUs = 1000000;
+// Where presents show only what changed, every this many frames the whole picture is shown
+// again: whatever may have drawn over the window unannounced lasts a second at most.
+constexpr int kFramesBetweenWholePresents = 60;
 
 // A renderbuffer bound to a frame buffer object: the frame itself, or its whole-multiple copy.
 struct ColourTarget {
@@ -100,7 +105,15 @@ struct Display {
     int64_t refreshCheckedUs = 0;
     int boundWidth = 0; // the largest drawable presented to (see findDrawableBound)
     int boundHeight = 0;
-    bool holdForSize = false;   // presents hold the X server while the size is read (XSizeHold)
+    bool holdForSize = false; // presents hold the X server while the size is read (XSizeHold)
+    // Presents of only what changed, where the window has them (see presentChanges).
+    SubBufferPresent subBuffer;
+    FrameHistory history; // the last frame presented
+    int swappedWidth = 0; // the drawable's size at the last swap (0: none yet)
+    int swappedHeight = 0;
+    bool backBufferWhole = false; // the back buffer holds the last frame's whole picture
+    int framesSinceWhole = 0;
+    int partialPresents = 0;    // presents that scaled only what changed
     int64_t nextFrameDueUs = 0; // on the process clock
 };
 
@@ -108,6 +121,8 @@ struct Display {
 // window system may already be gone); closeWindow releases it.
 Display* display = nullptr;
 bool fullScreenRefused = false;
+bool wholePresentWanted = false;
+bool scaledWholeForTests = false;
 bool cursorShown = true;
 bool minimised = false;
 PacingChoice pacingChoice = PacingChoice::Automatic;
@@ -302,9 +317,19 @@ void clearBars(const FramePlacement& p, int targetWidth, int targetHeight) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// Confines drawing, blits included, to a rectangle of target pixels.
+void scissorTo(const PixelRect& r) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+}
+
 // Draws the frame onto the target frame buffer of the given size: black bars, whole multiples by
-// repeated pixels, linear filtering for the rest. Leaves the target bound for drawing.
-void scaleFrameOnto(Display& d, GLuint target, int targetWidth, int targetHeight) {
+// repeated pixels, linear filtering for the rest. Leaves the target bound for drawing. With a part
+// of the frame given, only the target pixels that part can change are drawn and the bars are left
+// as they are: the same blits, confined by the scissor box, which masks their pixels and changes
+// none (each comes out as in the whole blit). Returns the target pixels drawn.
+PixelRect scaleFrameOnto(Display& d, GLuint target, int targetWidth, int targetHeight,
+                         const PixelRect* part = nullptr) {
     // Blits obey the scissor test too; whatever the frame's drawing left of it comes back after.
     glPushAttrib(GL_SCISSOR_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -314,18 +339,33 @@ void scaleFrameOnto(Display& d, GLuint target, int targetWidth, int targetHeight
     if (p.filterRest && p.wholeFactor > 1 && enlargedFrame(d, p.wholeFactor)) {
         d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, f.frameBuffer);
         d.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, d.enlarged.frameBuffer);
+        if (part != nullptr) {
+            scissorTo(enlargedRectOf(*part, p.wholeFactor));
+        }
         d.gl.blitFramebuffer(0, 0, f.width, f.height, 0, 0, d.enlarged.width, d.enlarged.height,
                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = &d.enlarged;
+    } else {
+        p.wholeFactor = 1; // filtered straight from the frame
     }
     d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, source->frameBuffer);
     d.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glViewport(0, 0, targetWidth, targetHeight);
-    clearBars(p, targetWidth, targetHeight);
-    d.gl.blitFramebuffer(0, 0, source->width, source->height, p.left, p.bottom, p.left + p.width,
-                         p.bottom + p.height, GL_COLOR_BUFFER_BIT,
-                         p.filterRest ? GL_LINEAR : GL_NEAREST);
+    PixelRect drawn{0, 0, targetWidth, targetHeight};
+    if (part != nullptr) {
+        drawn = scaledRectOf(*part, p, f.width, f.height);
+        scissorTo(drawn);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+        clearBars(p, targetWidth, targetHeight);
+    }
+    if (!drawn.empty()) {
+        d.gl.blitFramebuffer(0, 0, source->width, source->height, p.left, p.bottom,
+                             p.left + p.width, p.bottom + p.height, GL_COLOR_BUFFER_BIT,
+                             p.filterRest ? GL_LINEAR : GL_NEAREST);
+    }
     glPopAttrib();
+    return drawn;
 }
 
 // The bound read frame buffer's width x height pixels as rows of RGB bytes, bottom row first.
@@ -413,6 +453,59 @@ void scheduleNextFrame(Display& d) {
     d.nextFrameDueUs = frameWaitDeadline(d.pacer, now);
 }
 
+// Shows the frame where only what changed since the last frame needs showing: the back buffer
+// keeps the picture between presents (partial presents never swap it away), so the frame is read
+// back and compared with the last one, and only the pixels of the picture that the changed parts
+// can touch are scaled again and shown. Scaling the whole picture is what a present costs a
+// software renderer, and most frames change a small part of it. The whole picture is scaled and
+// shown on the frame after the drawable's size changed; it is shown whole again after the window
+// was exposed and once a second. A new size is taken with a swap: only a swap makes the window
+// system take it.
+void presentChanges(Display& d, int targetWidth, int targetHeight, XSizeHold& hold) {
+    const ColourTarget& f = d.frame;
+    d.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, f.frameBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 frameToTake(d.history, f.width, f.height));
+    const FrameDamage damage = takeFrame(d.history);
+    if (targetWidth != d.swappedWidth || targetHeight != d.swappedHeight) {
+        scaleFrameOnto(d, 0, targetWidth, targetHeight);
+        hold.release();
+        SDL_GL_SwapWindow(d.window.get());
+        d.swappedWidth = targetWidth;
+        d.swappedHeight = targetHeight;
+        d.backBufferWhole = false;
+        return;
+    }
+    const PixelRect whole{0, 0, targetWidth, targetHeight};
+    PixelRect shown;
+    if (!d.backBufferWhole || scaledWholeForTests) {
+        scaleFrameOnto(d, 0, targetWidth, targetHeight);
+        d.backBufferWhole = true;
+        scaledWholeForTests = false;
+        shown = whole;
+    } else {
+        for (int band = 0; band < damage.count; ++band) {
+            shown = unionOf(shown,
+                            scaleFrameOnto(d, 0, targetWidth, targetHeight, &damage.bands[band]));
+        }
+        ++d.partialPresents;
+    }
+    if (++d.framesSinceWhole >= kFramesBetweenWholePresents || wholePresentWanted) {
+        shown = whole;
+    }
+    if (shown == whole) {
+        d.framesSinceWhole = 0;
+        wholePresentWanted = false;
+    }
+    // An unchanged frame still presents a pixel: the window sees one present a frame either way.
+    if (shown.empty()) {
+        shown = {0, 0, 1, 1};
+    }
+    hold.release();
+    presentSubBuffer(d.subBuffer, shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
+}
+
 // The icon resource: width and height as 16-bit little-endian values, then RGBA rows, top first.
 void setWindowIcon(SDL_Window* window) {
     auto icon = findResource(kResourceIcon, kIconResourceId);
@@ -494,6 +587,7 @@ VideoStart startVideo() {
         probeTheXServer();
     }
     sizeSoftwareRendererThreads();
+    keepFrameMemory();
     // Held for the whole run: the F1 toggle then reopens without reloading the OpenGL driver.
     sdlOk(SDL_GL_LoadLibrary(nullptr), "SDL_GL_LoadLibrary");
     return VideoStart::Ok;
@@ -596,6 +690,8 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     d->refreshCheckedUs = now;
     d->nextFrameDueUs = now;
 
+    startSubBufferPresent(d->window.get(), d->subBuffer);
+
     setWindowIcon(d->window.get());
     SDL_ShowWindow(d->window.get());
     SDL_RaiseWindow(d->window.get());
@@ -641,15 +737,23 @@ void presentFrame() {
         scheduleNextFrame(d);
         return;
     }
-    scaleFrameOnto(d, 0, drawableWidth, drawableHeight);
-    hold.release();
-    SDL_GL_SwapWindow(d.window.get());
+    if (subBufferPresentUsable(d.subBuffer)) {
+        presentChanges(d, drawableWidth, drawableHeight, hold);
+    } else {
+        scaleFrameOnto(d, 0, drawableWidth, drawableHeight);
+        hold.release();
+        SDL_GL_SwapWindow(d.window.get());
+    }
     bindFrameForDrawing(d);
     scheduleNextFrame(d);
 }
 
 int64_t nextFrameDueUs() {
     return display != nullptr ? display->nextFrameDueUs : 0;
+}
+
+void presentWholeFrameNext() {
+    wholePresentWanted = true;
 }
 
 void setCursorVisible(bool visible) {
@@ -703,6 +807,14 @@ std::vector<uint8_t> scaleFrameForTests(int windowWidth, int windowHeight) {
 
 void choosePacingForTests(PacingChoice choice) {
     pacingChoice = choice;
+}
+
+void scaleNextPresentWholeForTests() {
+    scaledWholeForTests = true;
+}
+
+int partialPresentsForTests() {
+    return display != nullptr ? display->partialPresents : 0;
 }
 
 void pretendRefreshRateForTests(int refreshHz) {

@@ -177,6 +177,9 @@ void takeWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
         inputMessages.push_back({MessageKind::Close, 0, false});
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        presentWholeFrameNext();
+        break;
     default:
         break; // hidden, moved, resized...: nothing the game sees
     }

@@ -25,3 +25,6 @@ bool windowMinimised();
 
 // Queues a message of the window itself (activation when it opens), delivered before SDL's events.
 void queueWindowMessage(const Message& message);
+
+// The window's picture may have been lost (it was exposed): the next present shows it whole.
+void presentWholeFrameNext();

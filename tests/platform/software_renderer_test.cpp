@@ -1,7 +1,11 @@
-// The software renderer's thread count follows the screen it fills, within the machine's cores.
+// The software renderer's thread count follows the screen it fills, within the machine's cores,
+// and the memory it takes and gives back every frame stays with the process.
 #include "platform/software_renderer.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -32,6 +36,28 @@ TEST(SoftwareRenderer, ThreadsFollowTheScreenWithinTheCores) {
         EXPECT_EQ(softwareRendererThreads(int64_t{c.width} * c.height, c.cores), c.threads)
             << c.width << " x " << c.height << " on " << c.cores << " cores";
     }
+}
+
+// A block as large as a whole frame buffer at 2560 x 1440, freed and taken again as the renderer
+// does every frame: it comes from the heap, not from a mapping of its own, and freeing it leaves
+// the heap as large as it was.
+TEST(SoftwareRenderer, FrameBlocksStayWithTheProcess) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
+#else
+    constexpr size_t kFrameBlock = 2560 * 1440 * 4;
+    keepFrameMemory();
+    const size_t mappingsBefore = mallinfo2().hblks;
+    for (int frame = 0; frame < 3; ++frame) {
+        void* block = std::malloc(kFrameBlock);
+        ASSERT_NE(block, nullptr);
+        static_cast<volatile char*>(block)[kFrameBlock - 1] = 1;
+        EXPECT_EQ(mallinfo2().hblks, mappingsBefore) << "frame " << frame;
+        const size_t heap = mallinfo2().arena;
+        std::free(block);
+        EXPECT_EQ(mallinfo2().arena, heap) << "frame " << frame;
+    }
+#endif
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// Bevelled squares sent as triangles into one shared draw against the same squares as fans.
+// Bevelled squares batched as triangles into one vertex-array draw against the same squares as
+// fans.
 #include "render/primitives.h"
+#include "render/vertex_batch.h"
 #include "tests/render/primitives_feedback.h"
 #include "tests/support/gl_test_context.h"
 
@@ -39,11 +41,11 @@ void drawAsFans(const std::vector<Square>& squares) {
 }
 
 void drawAsOneBatch(const std::vector<Square>& squares) {
-    glBegin(GL_TRIANGLES);
+    VertexBatch batch;
     for (const Square& s : squares) {
-        emitBevelSquareTriangles(s.x, s.y, s.size, s.colour);
+        addBevelSquare(batch, s.x, s.y, s.size, s.colour);
     }
-    glEnd();
+    drawColouredBatch(batch, GL_TRIANGLES);
 }
 
 // Squares of every size the screens use, some touching (text blocks overlap their neighbours'
@@ -60,6 +62,26 @@ std::vector<Square> mixedSquares() {
                            Colour3{c, static_cast<uint8_t>(255 - c), static_cast<uint8_t>(c * 3)}});
         }
         ++row;
+    }
+    return out;
+}
+
+// Squares of the text and cell sizes in every component value, each colour in three orders.
+std::vector<Square> everyComponentValue() {
+    std::vector<Square> out;
+    const struct {
+        int8_t size;
+        int pitch;
+        int bottom;
+    } bands[] = {{3, 4, 0}, {5, 6, 60}, {12, 13, 200}};
+    for (const auto& band : bands) {
+        const int perRow = 620 / band.pitch;
+        for (int v = 0; v < 256; ++v) {
+            const auto c = static_cast<uint8_t>(v);
+            const Colour3 colour{c, static_cast<uint8_t>(255 - c), static_cast<uint8_t>(c * 7)};
+            out.push_back({5 + (v % perRow) * band.pitch,
+                           band.bottom + 5 + (v / perRow) * band.pitch, band.size, colour});
+        }
     }
     return out;
 }
@@ -90,6 +112,20 @@ TEST_F(BevelBatch, TrianglesCarryTheFansVerticesAndColours) {
 
 TEST_F(BevelBatch, OneBatchPaintsTheSamePixelsAsSeparateFans) {
     const std::vector<Square> squares = mixedSquares();
+    const std::vector<uint8_t> fans = frameOf([&] { drawAsFans(squares); });
+    const std::vector<uint8_t> batch = frameOf([&] { drawAsOneBatch(squares); });
+    ASSERT_EQ(fans.size(), batch.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < fans.size(); ++i) {
+        differing += fans[i] != batch[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
+// The batch's colours reach the renderer as exactly the values glColor3ub gives a fan: the
+// shading between them then lands on the same steps in every pixel.
+TEST_F(BevelBatch, EveryComponentValueShadesAsAFan) {
+    const std::vector<Square> squares = everyComponentValue();
     const std::vector<uint8_t> fans = frameOf([&] { drawAsFans(squares); });
     const std::vector<uint8_t> batch = frameOf([&] { drawAsOneBatch(squares); });
     ASSERT_EQ(fans.size(), batch.size());
