@@ -61,6 +61,10 @@ static_assert(kClassicMode == 0 && kColourMode == 1, "kLevelRecords is indexed b
 
 } // namespace
 
+LevelRecord levelOfGameType(int8_t gameType) {
+    return kLevelRecords[gameType == kClassicMode ? kClassicMode : kColourMode];
+}
+
 void buildGameData() {
     releaseGameData();
     pieceTemplates = new PieceTemplate[kTemplateCount]{};

@@ -148,6 +148,10 @@ extern int8_t playerCount;
 // returns to the game.
 extern uint8_t gameResumable;
 
+// The rules of a game type as its mode holds them once built (kClassicMode, else the colour
+// type's); needs nothing built.
+LevelRecord levelOfGameType(int8_t gameType);
+
 // Builds the templates, the two modes and the game record with its key map (37, 39, 40, 38).
 void buildGameData();
 // Releases what buildGameData built; safe to call when nothing was built.

@@ -82,7 +82,9 @@ bool resumeGame() {
         return false;
     }
     GameRecord& record = playerRecord(0);
-    if (record.gameOver == 0) {
+    // A game the same menu step has just started is on already: its start time is no stored
+    // playing time to turn back.
+    if (record.gameOver == 0 && appState != kAppGame) {
         record.startTime = frameClock - record.startTime;
     }
     appState = kAppGame;

@@ -17,7 +17,7 @@ void checkGameOver(int8_t player);
 // Escape press.
 void leaveForMenu(int8_t player);
 
-// Returns from the menu to a resumable game: unless it is over, turns the stored playing time
-// back into a start time; shows the game and consumes the Escape press. Returns false (and
-// changes nothing) when gameResumable is 0.
+// Returns from the menu to a resumable game: unless it is over, or already shown because the same
+// menu step started it, turns the stored playing time back into a start time; shows the game and
+// consumes the Escape press. Returns false (and changes nothing) when gameResumable is 0.
 bool resumeGame();

@@ -89,6 +89,8 @@ void goBack() {
 void showTable(uint8_t tableType) {
     appState = kAppResults;
     resultsTableType = tableType;
+    resultsMarkedRow = kNoMarkedRow;
+    resultsFirstMarkedRow = 0;
 }
 
 void activateSelected() {

@@ -6,6 +6,7 @@
 #include "render/game_over_screen.h"
 #include "render/game_screen.h"
 #include "render/menu_screen.h"
+#include "render/replay_screen.h"
 #include "render/results_screen.h"
 #include "state/app_state.h"
 
@@ -41,6 +42,9 @@ void drawCurrentScreen() {
         break;
     case kAppResults:
         drawResultsScreen();
+        break;
+    case kAppReplay:
+        drawReplayScreen();
         break;
     default:
         break;

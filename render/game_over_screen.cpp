@@ -65,8 +65,10 @@ void drawWords(int32_t d) {
 }
 
 // The prompt starts where the name does, whatever its length.
-void drawNameBox(const GameRecord& record) {
-    drawTextBlocks(kPromptX, kPromptY, translated(texts::kEnterYourName), kPromptSize);
+void drawNameBox(const GameRecord& record, bool prompt) {
+    if (prompt) {
+        drawTextBlocks(kPromptX, kPromptY, translated(texts::kEnterYourName), kPromptSize);
+    }
     drawTextBlocks(kNameX, kNameY, record.playerName, kNameSize);
     drawAntsFrame(kNameBox.x, kNameBox.y, kNameBox.w, kNameBox.h, kFrameDashOn, kFrameDashOff,
                   false, kNameBoxMsPerStep);
@@ -102,7 +104,7 @@ FrameBox growingFrame(int32_t d) {
             static_cast<int32_t>(kGrowWidthRate * u), static_cast<int32_t>(kGrowHeightRate * u)};
 }
 
-void drawGameOver(GameRecord& record) {
+void drawGameOverSequence(const GameRecord& record, bool prompt) {
     const int32_t d = frameClock - record.gameOverTime;
     drawScreenShade(gameOverShade(d));
     drawWords(d);
@@ -115,6 +117,12 @@ void drawGameOver(GameRecord& record) {
                       kGrowingMsPerStep);
         return;
     }
-    drawNameBox(record);
-    updateNameEntry(record);
+    drawNameBox(record, prompt);
+}
+
+void drawGameOver(GameRecord& record) {
+    drawGameOverSequence(record, true);
+    if (frameClock - record.gameOverTime >= kNameBoxFrom) {
+        updateNameEntry(record);
+    }
 }

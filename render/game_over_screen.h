@@ -39,6 +39,10 @@ PartingWords partingWords(int32_t d);
 // (320, 215) to 300 x 60 pixels.
 FrameBox growingFrame(int32_t d);
 
+// Draws the phase of the sequence of the record's gameOverTime at frameClock. From kNameBoxFrom on
+// the box holds the record's playerName, under the prompt to type it when prompt is set.
+void drawGameOverSequence(const GameRecord& record, bool prompt);
+
 // Draws the phase of the sequence of the record's gameOverTime at frameClock; from kNameBoxFrom
 // on, runs one step of the name entry after drawing the box.
 void drawGameOver(GameRecord& record);

@@ -209,13 +209,17 @@ std::string formatPlayTime(int32_t ms) {
     return text;
 }
 
-void drawGameScreen(GameRecord& record) {
+void drawGameView(GameRecord& record) {
     placeWell(record);
     drawWell(record);
     drawPreview(record);
     const int32_t top = wallTop(record);
     drawScoreAndTime(record, top);
     drawScoreMessages(top - kMessagesDrop, kOnlyPlayer);
+}
+
+void drawGameScreen(GameRecord& record) {
+    drawGameView(record);
     expireMessages(kOnlyPlayer);
 }
 

@@ -45,8 +45,12 @@ int32_t shownPlayTime(const GameRecord& record, int32_t now);
 // ("0:00:07", "1:05:00").
 std::string formatPlayTime(int32_t ms);
 
-// Draws the whole game screen of the player's record at frameClock, then lets the messages
-// whose time is over leave the log.
+// Draws the whole game screen of the player's record at frameClock: the well, the preview, the
+// score and time, and the message log.
+void drawGameView(GameRecord& record);
+
+// Draws the game screen as drawGameView does, then lets the messages whose time is over leave
+// the log.
 void drawGameScreen(GameRecord& record);
 
 // Draws the player's message log as a column whose first line is at y, each message in its

@@ -1,13 +1,17 @@
 // The best-results screen: one table of twenty rows, and its keys back to the menu.
 #include "render/results_screen.h"
 
+#include "game/replay_playback.h"
 #include "game/score_messages.h"
 #include "language/translation.h"
+#include "menu/navigation.h"
 #include "platform/virtual_keys.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
+#include "scores/replay_files.h"
+#include "sound/menu_sound.h"
 #include "state/app_state.h"
 #include "state/colour.h"
 #include "state/font.h"
@@ -16,6 +20,7 @@
 
 #include <GL/gl.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -44,6 +49,102 @@ constexpr int32_t kScoreRightInFontPixels = kResultScoreRight / kLargeTextSize;
 // Values of resultsTableType that have a table.
 constexpr uint8_t kClassicTable = 0;
 constexpr uint8_t kColourTable = 1;
+
+// The hint's lines for a marked row stand centred where the design's hint is centred.
+constexpr int32_t kHintCentreX = 325;
+// The bar behind a marked row: the width inside the table's frame, the height of a row.
+constexpr int32_t kMarkX = 148;
+constexpr int32_t kMarkWidth = 344;
+constexpr int32_t kMarkBelow = 1;
+constexpr int32_t kMarkHeight = 20;
+inline constexpr Colour3 kMarkColour{72, 0, 112};
+
+// What the marked row has: a replay file, none, or one that would not load (known once Space
+// tried it, for as long as the row has that file).
+struct MarkedRowReplay {
+    std::optional<std::string> file;
+    bool damaged = false;
+};
+
+MarkedRowReplay markedRow;
+
+const MarkedRowReplay& markedRowReplay() {
+    std::optional<std::string> file = rowReplayFile(resultsTableType, resultsMarkedRow);
+    if (file != markedRow.file) {
+        markedRow = {std::move(file), false};
+    }
+    return markedRow;
+}
+
+bool rowMarked() {
+    return resultsMarkedRow >= 0 && resultsMarkedRow < kHighScoreRows &&
+           shownResultsTable() != nullptr;
+}
+
+void drawMark() {
+    const int32_t y = kFirstResultY - kResultRowStep * resultsMarkedRow - kMarkBelow;
+    setColour(kMarkColour);
+    glBegin(GL_QUADS);
+    glVertex2i(kMarkX, y);
+    glVertex2i(kMarkX + kMarkWidth, y);
+    glVertex2i(kMarkX + kMarkWidth, y + kMarkHeight);
+    glVertex2i(kMarkX, y + kMarkHeight);
+    glEnd();
+}
+
+// The hint, or for a marked row what Space does with it.
+void drawHint() {
+    setColour(kHintColour);
+    if (!rowMarked()) {
+        const char* hint = translated(texts::kResultsHint);
+        drawTextPoints(xKeepingCentre(kHintX, texts::kResultsHint, hint, 1), kHintY, hint, 1);
+        return;
+    }
+    const MarkedRowReplay& row = markedRowReplay();
+    const char* line = translated(row.damaged ? texts::kResultsReplayDamaged.c_str()
+                                  : row.file  ? texts::kResultsMarkedHint.c_str()
+                                              : texts::kResultsNoReplay.c_str());
+    drawTextPoints(kHintCentreX - textWidth(line) / 2, kHintY, line, 1);
+}
+
+// Loads the marked row's replay and shows it; a row without one, or with one that does not load,
+// stays, its hint saying so.
+void watchMarkedRow() {
+    const MarkedRowReplay& row = markedRowReplay();
+    if (!row.file || row.damaged) {
+        return;
+    }
+    ReplayTape tape;
+    if (!loadReplayFile(*row.file, tape).loaded) {
+        markedRow.damaged = true;
+        return;
+    }
+    menuSoundPlayer(enterSound);
+    watchReplay(std::move(tape), false);
+}
+
+// Up and down mark a row, the first press the result just recorded or else the top one.
+void moveMark() {
+    const bool up = takeKeyPress(keyStateTable, kVkUp);
+    const bool down = takeKeyPress(keyStateTable, kVkDown);
+    if (!up && !down) {
+        return;
+    }
+    int8_t row = resultsMarkedRow;
+    if (row == kNoMarkedRow) {
+        row = resultsFirstMarkedRow >= 0 && resultsFirstMarkedRow < kHighScoreRows
+                  ? resultsFirstMarkedRow
+                  : 0;
+    } else if (down && !up && row < kHighScoreRows - 1) {
+        ++row;
+    } else if (up && !down && row > 0) {
+        --row;
+    }
+    if (row != resultsMarkedRow) {
+        menuSoundPlayer(moveSound);
+    }
+    resultsMarkedRow = row;
+}
 
 void drawTable(const HighScoreTable& table) {
     for (int e = 0; e < kHighScoreRows; ++e) {
@@ -78,6 +179,22 @@ const HighScoreTable* shownResultsTable() {
 }
 
 void handleResultsKeys() {
+    if (shownResultsTable() != nullptr) {
+        moveMark();
+    }
+    if (rowMarked()) {
+        if (takeKeyPress(keyStateTable, kVkEscape)) {
+            resultsMarkedRow = kNoMarkedRow;
+            takeKeyPress(keyStateTable, kVkReturn);
+        } else {
+            const bool enter = takeKeyPress(keyStateTable, kVkReturn);
+            const bool space = takeKeyPress(keyStateTable, kVkSpace);
+            if (enter || space) {
+                watchMarkedRow();
+            }
+        }
+        return;
+    }
     // Both are taken, whichever of them leaves the screen.
     bool escape = takeKeyPress(keyStateTable, kVkEscape);
     bool enter = takeKeyPress(keyStateTable, kVkReturn);
@@ -90,13 +207,14 @@ void handleResultsKeys() {
 
 void drawResultsScreen() {
     drawTranslatedBlocks(kHeadingX, kHeadingY, texts::kBestResultsHeading);
-    setColour(kHintColour);
-    const char* hint = translated(texts::kResultsHint);
-    drawTextPoints(xKeepingCentre(kHintX, texts::kResultsHint, hint, 1), kHintY, hint, 1);
+    drawHint();
     drawAntsFrame(kFrameX, kFrameY, kFrameW, kFrameH, kFrameDashOn, kFrameDashOff, false,
                   kFrameMsPerStep);
     drawCaption();
     if (const HighScoreTable* table = shownResultsTable(); table != nullptr) {
+        if (rowMarked()) {
+            drawMark();
+        }
         drawTable(*table);
     }
     handleResultsKeys();

@@ -81,11 +81,30 @@ inline constexpr const char* kFontTexts[] = {kNewGame,
                                              kResultsHint,
                                              kClassicTableCaption,
                                              kColourTableCaption,
+                                             kResultsMarkedHint,
+                                             kResultsNoReplay,
+                                             kResultsReplayDamaged,
+                                             kReplayOf,
+                                             kReplayPaused,
+                                             kReplayFast,
+                                             kReplayMismatch,
+                                             kReplayPauseKey,
+                                             kReplayFastKey,
+                                             kReplayLeaveKey,
                                              kDefaultName,
                                              kTitleWord};
 
 // The texts printed on the terminal (in UTF-8).
-inline constexpr const char* kTerminalTexts[] = {kUsage, kUnknownArgument, kUnknownLanguage,
+inline constexpr const char* kTerminalTexts[] = {kUsage,
+                                                 kUnknownArgument,
+                                                 kUnknownLanguage,
+                                                 kReplayFileUnreadable,
+                                                 kReplayFileIsADirectory,
+                                                 kReplayFileNotRegular,
+                                                 kReplayFileNotAReplay,
+                                                 kReplayFileNewer,
+                                                 kReplayFileDamaged,
+                                                 kReplayFileTooLarge,
                                                  kUnwrittenText};
 
 } // namespace texts

@@ -118,6 +118,28 @@ inline constexpr auto kResultsHint = translatable(u8"Нажми Escape или En
 inline constexpr auto kClassicTableCaption = translatable(u8"Классический плитон (10x20; 7 фигур)");
 inline constexpr auto kColourTableCaption = translatable(u8"Цветной плитон (10x20; 7 фигур)");
 
+// The results screen with a row marked: the line where the hint stands says what Space does with
+// it, centred where the hint is; at most 640 pixels.
+inline constexpr auto kResultsMarkedHint =
+    translatable(u8"Пробел или Enter - смотреть повтор, Escape - снять выбор.");
+inline constexpr auto kResultsNoReplay =
+    translatable(u8"У этого результата нет повтора. Escape - снять выбор.");
+// The marked row's replay file is damaged and cannot be played.
+inline constexpr auto kResultsReplayDamaged =
+    translatable(u8"Файл повтора испорчен. Escape - снять выбор.");
+// The replay screen's lines stand in the 140 pixels right of the well. "Replay: " before the
+// name of the player whose game it is (a name takes at most 72 pixels).
+inline constexpr auto kReplayOf = translatable(u8"Повтор: ");
+inline constexpr auto kReplayPaused = translatable(u8"Пауза");
+// The replay plays eight times faster while the right arrow is held.
+inline constexpr auto kReplayFast = translatable(u8"Ускорение x8");
+// The replay did not end with the score, time and board its game ended with.
+inline constexpr auto kReplayMismatch = translatable(u8"Повтор не совпадает");
+// The replay's keys, one a line.
+inline constexpr auto kReplayPauseKey = translatable(u8"Пробел - пауза");
+inline constexpr auto kReplayFastKey = translatable(u8"-> - быстрее");
+inline constexpr auto kReplayLeaveKey = translatable(u8"Escape - выход");
+
 // High-score tables.
 inline constexpr auto kDefaultName = toCp1251(u8"Anonymous");
 
@@ -129,10 +151,13 @@ inline constexpr auto kTitleWord = toCp1251(u8"BRIKAVELA");
 // xgettext:python-brace-format
 inline constexpr auto kUsage =
     translatable(u8"Запуск: brikavela [--windowed] [--language ЯЗЫК]\n"
+                 u8"        brikavela [--windowed] [--language ЯЗЫК] --replay ФАЙЛ\n"
                  u8"        brikavela --help | --version\n"
                  u8"Головоломка с падающими фигурами: классический и цветной колодец.\n"
                  u8"\n"
                  u8"  --windowed       запуск в окне 640 x 480, а не на весь экран\n"
+                 u8"  --replay ФАЙЛ    показать игру из файла повтора и выйти (пробел - пауза,\n"
+                 u8"                   стрелка вправо - в 8 раз быстрее, Escape - выход)\n"
                  u8"  --language ЯЗЫК  язык интерфейса: {languages}; по умолчанию язык рабочего\n"
                  u8"                   стола, английский для языков, которых в игре нет, русский\n"
                  u8"                   при локали C\n"
@@ -140,9 +165,12 @@ inline constexpr auto kUsage =
                  u8"  --version        вывести версию и выйти\n"
                  u8"\n"
                  u8"F1 во время игры переключает между полным экраном и окном. Лучшие результаты\n"
-                 u8"хранятся в файле results.dat в каталоге, из которого запущена игра.\n"
+                 u8"хранятся в файле results.dat в каталоге, из которого запущена игра, а повторы\n"
+                 u8"их игр - в каталоге results.dat.replays рядом с ним: на экране лучших\n"
+                 u8"результатов стрелки вверх и вниз выбирают строку, пробел показывает игру.\n"
                  u8"Код выхода: 0 после обычного завершения, 1, если не удалось открыть экран,\n"
-                 u8"2, если командная строка не понята.\n");
+                 u8"2, если командная строка не понята или файл повтора не читается или не\n"
+                 u8"является повтором.\n");
 // An argument that is not an option of the program.
 // xgettext:python-brace-format
 inline constexpr auto kUnknownArgument =
@@ -151,6 +179,31 @@ inline constexpr auto kUnknownArgument =
 // xgettext:python-brace-format
 inline constexpr auto kUnknownLanguage =
     translatable(u8"brikavela: нет языка интерфейса \"{language}\"; есть: {languages}\n");
+// The replay file --replay names cannot be shown: {file} is the name as given; {reason} the
+// system's reason it cannot be read.
+// xgettext:python-brace-format
+inline constexpr auto kReplayFileUnreadable =
+    translatable(u8"brikavela: не удалось прочитать {file}: {reason}\n");
+// xgettext:python-brace-format
+inline constexpr auto kReplayFileIsADirectory =
+    translatable(u8"brikavela: {file} - это каталог, а не файл повтора\n");
+// A pipe, a device or another thing that is no regular file.
+// xgettext:python-brace-format
+inline constexpr auto kReplayFileNotRegular =
+    translatable(u8"brikavela: {file} - не обычный файл\n");
+// xgettext:python-brace-format
+inline constexpr auto kReplayFileNotAReplay =
+    translatable(u8"brikavela: {file} - не файл повтора Brikavela\n");
+// xgettext:python-brace-format
+inline constexpr auto kReplayFileNewer =
+    translatable(u8"brikavela: {file} - повтор более новой версии Brikavela\n");
+// Cut short, changed since it was written, or inconsistent.
+// xgettext:python-brace-format
+inline constexpr auto kReplayFileDamaged =
+    translatable(u8"brikavela: файл повтора {file} испорчен\n");
+// xgettext:python-brace-format
+inline constexpr auto kReplayFileTooLarge =
+    translatable(u8"brikavela: {file} слишком велик для файла повтора\n");
 // Standard output could not take the text asked for (a full disk, a closed pipe).
 inline constexpr auto kUnwrittenText = translatable(u8"brikavela: не удалось вывести текст\n");
 

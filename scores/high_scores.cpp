@@ -39,18 +39,6 @@ void installFillEntry(HighScoreTable& table, int gameType, int row) {
     }
 }
 
-// The file holds 16 bits: a score beyond them is kept at the top rather than wrapped, so a
-// great result never comes back as a small one.
-uint16_t storedScore(int32_t score) {
-    if (score < 0) {
-        return 0;
-    }
-    if (score > kMaxStoredScore) {
-        return kMaxStoredScore;
-    }
-    return static_cast<uint16_t>(score);
-}
-
 void encodeEntry(const HighScoreEntry& entry, uint8_t* out) {
     for (int b = 0; b < kHighScoreNameSize; ++b) {
         out[b] = static_cast<uint8_t>(static_cast<uint8_t>(entry.name[b]) + kResultsNameOffset);
@@ -173,6 +161,18 @@ Merge mergeWithTheFile(const char* path) {
 }
 
 } // namespace
+
+// The file holds 16 bits: a score beyond them is kept at the top rather than wrapped, so a
+// great result never comes back as a small one.
+uint16_t storedScore(int32_t score) {
+    if (score < 0) {
+        return 0;
+    }
+    if (score > kMaxStoredScore) {
+        return kMaxStoredScore;
+    }
+    return static_cast<uint16_t>(score);
+}
 
 HighScoreTable* highScoreTableOf(int gameType) {
     if (gameType == 0) {

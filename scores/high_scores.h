@@ -40,6 +40,9 @@ extern HighScoreTable classicHighScores;
 // The table of the colour game (game type 1).
 extern HighScoreTable colourHighScores;
 
+// The score as the file keeps it: 0 .. kMaxStoredScore, higher scores held at the top.
+uint16_t storedScore(int32_t score);
+
 // The table of a game type (0 classic, 1 colour); null for any other value.
 HighScoreTable* highScoreTableOf(int gameType);
 

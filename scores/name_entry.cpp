@@ -97,6 +97,10 @@ void confirmName(GameRecord& record) {
     if (!takeKeyPress(keyStateTable, kVkReturn)) {
         return;
     }
+    // The results screen opens without a marked row; the call after a result that entered may
+    // have the first press mark the result's.
+    resultsMarkedRow = kNoMarkedRow;
+    resultsFirstMarkedRow = 0;
     if (enterResult(record) && resultRecordedHook != nullptr) {
         resultRecordedHook();
     }

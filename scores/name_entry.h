@@ -23,7 +23,8 @@ void updateNameEntry(GameRecord& record);
 bool recordPendingResult(GameRecord* record);
 
 // What is called right after Enter has put a result into its table (not when the result fell
-// short of row 19), so that it can be kept at once.
+// short of row 19), so that it can be kept at once (and its row marked first on the results
+// screen).
 using ResultRecordedHook = void (*)();
 
 // Sets the call made after a result enters a table; null (the default) for none.

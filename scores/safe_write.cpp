@@ -557,6 +557,14 @@ SafeWriteResult writeFileSafely(const char* path, const uint8_t* data, size_t si
                          : createFile(target.path, data, size);
 }
 
+std::optional<std::string> realFilePath(const char* path) {
+    Target target = findTarget(path);
+    if (target.error != 0) {
+        return std::nullopt;
+    }
+    return target.path;
+}
+
 int openFileSafely(const char* path) {
     Target target = findTarget(path);
     if (target.error != 0 || !target.exists) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What a safe write did.
@@ -32,6 +33,10 @@ struct SafeWriteResult {
 //   default ACL); where a temporary's name would be too long, it is made unnamed and linked in
 //   once whole.
 SafeWriteResult writeFileSafely(const char* path, const uint8_t* data, size_t size);
+
+// The real file the path leads to, following links by the rules writeFileSafely follows them,
+// whether a file is there yet or not. Nothing for a link that is refused, loops or leads nowhere.
+std::optional<std::string> realFilePath(const char* path);
 
 // Opens the file at path for reading, following links by the rules writeFileSafely follows them
 // and without blocking on a pipe or device. The descriptor, or -1 with errno set: ENOENT when

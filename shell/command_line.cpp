@@ -6,20 +6,17 @@
 #include "resources/texts.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
+constexpr std::string_view kReplayOption = "--replay";
+constexpr std::string_view kReplayOptionWithFile = "--replay=";
 constexpr int kExitUsage = 2;
 // A text that could not be written is a failure, not a success (a full disk, a closed pipe).
 constexpr int kExitUnwritten = 1;
 
 constexpr std::string_view kLanguageOption = "--language";
-
-// A text of the interface's language with its values put in, as the terminal takes it.
-std::string terminalText(const char* source,
-                         const std::vector<std::pair<std::string_view, std::string>>& values) {
-    return cp1251ToUtf8(withValues(translated(source), values));
-}
 
 std::string languageList(const std::vector<std::string>& languages) {
     std::string list;
@@ -39,12 +36,19 @@ int printed(std::FILE* stream, const std::string& text, int status) {
 
 } // namespace
 
+std::string terminalText(const char* source,
+                         const std::vector<std::pair<std::string_view, std::string>>& values) {
+    return cp1251ToUtf8(withValues(translated(source), values));
+}
+
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     bool help = false;
     bool version = false;
+    bool replay = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        const bool replayWithFile = argument.rfind(kReplayOptionWithFile, 0) == 0;
         if (argument == "--help" || argument == "-h") {
             help = true;
         } else if (argument == "--version") {
@@ -57,6 +61,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument.starts_with(std::string(kLanguageOption) + "=") &&
                    argument.size() > kLanguageOption.size() + 1) {
             line.language = argument.substr(kLanguageOption.size() + 1);
+        } else if (!replay && argument == kReplayOption && i + 1 < arguments.size() &&
+                   !arguments[i + 1].empty()) {
+            replay = true;
+            line.replayFile = arguments[++i];
+        } else if (!replay && replayWithFile && argument.size() > kReplayOptionWithFile.size()) {
+            replay = true;
+            line.replayFile = argument.substr(kReplayOptionWithFile.size());
         } else {
             line.action = CommandAction::UsageError;
             line.rejected = argument;
@@ -67,6 +78,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         line.action = CommandAction::PrintHelp;
     } else if (version) {
         line.action = CommandAction::PrintVersion;
+    } else if (replay) {
+        line.action = CommandAction::Replay;
     }
     return line;
 }
@@ -116,6 +129,7 @@ int answerCommandLine(const CommandLine& line, const std::vector<std::string>& l
                          {{"language", line.language}, {"languages", languageList(languages)}}),
             kExitUsage);
     case CommandAction::Play:
+    case CommandAction::Replay:
         break;
     }
     return 0;

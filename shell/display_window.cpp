@@ -8,6 +8,7 @@
 #include "resources/texts.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
+#include "shell/replays.h"
 #include "state/app_state.h"
 #include "title/title_texture.h"
 
@@ -42,8 +43,9 @@ const char* openFailureText(OpenFailure failure) {
 // shutdown, or says that it could not keep them. A finished game still waiting for its name is
 // kept as the shutdown would keep it.
 int saveResultsAfterLosingTheDisplay() {
-    recordPendingResult(gameRecord);
+    recordPendingResultAndReplay();
     if (saveHighScores()) {
+        tidyReplays();
         std::fprintf(stderr, "brikavela: the results were saved\n");
         return 0;
     }

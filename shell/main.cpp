@@ -1,7 +1,9 @@
-// Process entry of Brikavela: the command line and the interface's language, then the game.
+// Process entry of Brikavela: the command line and the interface's language, then the game or
+// the replay it names.
 #include "language/interface_language.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
+#include "shell/replays.h"
 #include "shell/standard_streams.h"
 
 #include <string>
@@ -14,15 +16,19 @@ int main(int argc, char** argv) {
         arguments.emplace_back(argv[i]);
     }
     CommandLine line = parseCommandLine(arguments);
-    if (line.action == CommandAction::Play) {
+    if (line.action == CommandAction::Play || line.action == CommandAction::Replay) {
         // Before the catalogs, SDL or X open anything. A text asked for on a closed stream is
         // still a text that could not be written.
         openMissingStandardStreams();
     }
     const std::vector<std::string> localeDirectories = localeDirectoriesOfThisProgram();
     useLanguageOf(line, localeDirectories);
+    const DisplayStart display = line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen;
+    if (line.action == CommandAction::Replay) {
+        return showReplayFile(line.replayFile, display);
+    }
     if (line.action != CommandAction::Play) {
         return answerCommandLine(line, availableLanguages(localeDirectories));
     }
-    return runBrikavela({}, line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen);
+    return runBrikavela({}, display);
 }

@@ -2,9 +2,11 @@
 
 #include "game/game_record.h"
 #include "game/movement.h"
+#include "game/replay_playback.h"
 #include "menu/menu_tree.h"
 #include "menu/navigation.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/events.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -14,6 +16,7 @@
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
 #include "shell/display_window.h"
+#include "shell/replays.h"
 #include "shell/signals.h"
 #include "shell/window_procedure.h"
 #include "sound/menu_sound.h"
@@ -36,9 +39,13 @@ constexpr int kMinimisedWaitMs = 100;
 constexpr int64_t kLongestMadeUpGapMs = 50;
 
 int frameCount = 0;
+// Whether the tables came from the results file at start-up (and not from the defaults).
+bool resultsLoaded = false;
 // The hooks of the run in progress (never null while the loop runs).
 const LoopHooks* activeHooks = nullptr;
 
+// Watching one replay from the command line: the results file is neither read nor written.
+bool replayOnly = false;
 // The clock reading of the last update step (none yet when unset).
 std::optional<int32_t> lastUpdateClock;
 
@@ -49,7 +56,8 @@ std::bitset<kKeyTableSize> pressedSinceFrame;
 void startUp() {
     // The font is compiled in; were it ever missing, texts would simply not show.
     unpackFontImage(findResource(kResourceRcData, kFontResourceId));
-    if (!loadHighScores()) {
+    resultsLoaded = !replayOnly && loadHighScores();
+    if (!resultsLoaded) {
         resetHighScores();
     }
     uint32_t seed =
@@ -59,6 +67,7 @@ void startUp() {
     }
     platformSrand(seed);
     clearKeyTables();
+    startRecording();
     buildMenuTree();
     buildGameData();
     initTitleAnimation();
@@ -72,9 +81,10 @@ void startUp() {
     lastUpdateClock.reset();
 }
 
-// A result is on disk as soon as it is recorded, so no crash or kill afterwards can lose it.
+// A result is on disk as soon as it is recorded, so no crash or kill afterwards can lose it;
+// its replay goes first, so a row that reaches the disk has its replay there already.
 void saveRecordedResult() {
-    saveHighScores();
+    keepRecordedResult();
 }
 
 void toggleFullScreen() {
@@ -197,10 +207,14 @@ void releaseStartUp() {
 
 void shutDown() {
     // Before anything that may meet a lost display: its handler saves only what is recorded.
-    recordPendingResult(gameRecord);
+    if (!replayOnly) {
+        recordPendingResultAndReplay();
+    }
     closeDisplayWindow();
     releaseStartUp();
-    saveHighScores();
+    if (!replayOnly) {
+        saveResultsAndTidyReplays();
+    }
     releaseMenuSounds();
 }
 
@@ -212,6 +226,7 @@ void updateStep() {
 }
 
 void updateStepAt(int32_t clock) {
+    recordBeforeUpdate();
     pressedSinceUpdate.reset();
     frameClock = clock;
     lastUpdateClock = clock;
@@ -225,15 +240,20 @@ void updateStepAt(int32_t clock) {
     case kAppGame:
         updateGame();
         break;
+    case kAppReplay:
+        updateReplay();
+        break;
     default:
         break; // the results screen reads its keys while it is drawn
     }
+    recordAfterUpdate();
 }
 
 void frameStep() {
     pressedSinceFrame.reset();
     updateStep();
     renderFrame();
+    recordAfterFrame();
     ++frameCount;
     if (takeKeyPress(heldKeyTable, kVkF1)) {
         toggleFullScreen();
@@ -244,11 +264,12 @@ int framesDrawn() {
     return frameCount;
 }
 
-int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
+int runBrikavela(const LoopHooks& hooks, DisplayStart start, const ReplayTape* onlyReplay) {
     // Before anything that takes time: Ctrl+C, kill or a closed terminal end a run that is still
     // starting as they end it later, never by the signal's default.
     ScopedCloseSignals signals;
     activeHooks = &hooks;
+    replayOnly = onlyReplay != nullptr;
     startUp();
     // Ended before anything was shown: there is nothing to keep and no window to open.
     if (takeCloseRequest()) {
@@ -261,18 +282,29 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start) {
         activeHooks = nullptr;
         return 1;
     }
-    // From here on the tables are the player's to keep, even if the display goes away.
-    saveResultsWhenTheDisplayIsLost(true);
+    if (replayOnly) {
+        // Nothing of the player's is held: a lost display simply ends the run.
+        setDisplayLostHandler([] { return 0; });
+        watchReplay(*onlyReplay, true);
+    } else {
+        // From here on the tables are the player's to keep, even if the display goes away.
+        saveResultsWhenTheDisplayIsLost(true);
+        if (resultsLoaded) {
+            tidyReplays();
+        }
+        setResultRecordedHook(saveRecordedResult);
+    }
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
-    setResultRecordedHook(saveRecordedResult);
     runMainLoop(hooks);
     if (hooks.onRunEnd) {
         hooks.onRunEnd();
     }
+    forgetWatchedReplay();
     shutDown();
     setResultRecordedHook(nullptr);
     saveResultsWhenTheDisplayIsLost(false);
     activeHooks = nullptr;
+    replayOnly = false;
     return 0;
 }

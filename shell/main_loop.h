@@ -1,6 +1,7 @@
 // Start-up, the main loop with its update and frame steps, the full-screen toggle and shutdown.
 #pragma once
 
+#include "game/replay_tape.h"
 #include "platform/messages.h"
 
 #include <cstdint>
@@ -45,8 +46,10 @@ enum class DisplayStart { FullScreen, Windowed };
 // The whole program: start-up, the main loop and shutdown. Returns the exit status: 0 after a
 // normal end, 1 when the window could not be opened at start-up (nothing is written then). A
 // display lost after start-up ends the process from inside once the tables are saved (status 0,
-// or 1 when they could not be).
-int runBrikavela(const LoopHooks& hooks = {}, DisplayStart start = DisplayStart::FullScreen);
+// or 1 when they could not be). With onlyReplay, the program shows that replay alone and ends
+// with it (or on Escape); the results file is neither read nor written.
+int runBrikavela(const LoopHooks& hooks = {}, DisplayStart start = DisplayStart::FullScreen,
+                 const ReplayTape* onlyReplay = nullptr);
 
 // One update step: takes frameClock and runs the update of the current screen.
 void updateStep();

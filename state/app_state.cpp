@@ -6,3 +6,5 @@ int32_t quitRequested = 0;
 uint8_t windowActive = 0;
 uint8_t fullScreen = 0;
 uint8_t resultsTableType = 0;
+int8_t resultsMarkedRow = kNoMarkedRow;
+int8_t resultsFirstMarkedRow = 0;

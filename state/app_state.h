@@ -8,6 +8,7 @@ enum AppState : uint8_t {
     kAppMenu = 0,
     kAppGame = 1,
     kAppResults = 2,
+    kAppReplay = 3, // a recorded game played again, opened from the results screen
 };
 
 // The current screen; starts at the menu.
@@ -22,3 +23,9 @@ extern uint8_t windowActive;
 extern uint8_t fullScreen;
 // Which best-results table the results screen shows: 0 classic, 1 colour.
 extern uint8_t resultsTableType;
+// The row of that table the player marked on the results screen, or kNoMarkedRow.
+extern int8_t resultsMarkedRow;
+constexpr int8_t kNoMarkedRow = -1;
+// The row the first up or down press on the results screen marks: the result just recorded when
+// the screen opened after one, else the top row.
+extern int8_t resultsFirstMarkedRow;

@@ -2,7 +2,8 @@
 // its journal and writes the state it ends in, the pair the replay tests compare.
 //
 // Usage: record_journal SCENARIO OUT-DIR   (SCENARIO: classic, colour or tour)
-// Writes OUT-DIR/SCENARIO.journal and OUT-DIR/SCENARIO.expected.
+// Writes OUT-DIR/SCENARIO.journal and OUT-DIR/SCENARIO.expected, and OUT-DIR/SCENARIO.replay when
+// the visit kept the replay of a result.
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
@@ -128,6 +129,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream((out / (scenario + ".expected")).string()) << finalState;
+    std::error_code none;
+    for (const auto& kept : fs::directory_iterator(work / "results.dat.replays", none)) {
+        fs::copy_file(kept.path(), out / (scenario + ".replay"),
+                      fs::copy_options::overwrite_existing);
+    }
     std::printf("%s: %zu events\n%s", scenario.c_str(), journal.events.size(), finalState.c_str());
     fs::remove_all(work);
     return 0;

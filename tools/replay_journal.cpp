@@ -1,7 +1,7 @@
 // Developer tool: replays a journal headless on the offscreen display and prints the state the
-// run ends in.
+// run ends in; with OUT.replay, also keeps there the replay of the result the run recorded.
 //
-// Usage: replay_journal FILE.journal
+// Usage: replay_journal FILE.journal [OUT.replay]
 #include "platform/message_box.h"
 #include "shell/journal.h"
 #include "shell/main_loop.h"
@@ -11,10 +11,12 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE.journal\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s FILE.journal [OUT.replay]\n", argv[0]);
         return 2;
     }
+    const std::filesystem::path keep =
+        argc == 3 ? std::filesystem::absolute(argv[2]) : std::filesystem::path();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Journal journal;
@@ -31,6 +33,14 @@ int main(int argc, char** argv) {
     std::string finalState;
     int status = runBrikavela(replayHooks(journal, &finalState));
     std::fputs(finalState.c_str(), stdout);
+    std::error_code none;
+    for (const auto& kept :
+         std::filesystem::directory_iterator(work / "results.dat.replays", none)) {
+        if (!keep.empty()) {
+            std::filesystem::copy_file(kept.path(), keep,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
     std::filesystem::remove_all(work);
     return status;
 }

@@ -120,7 +120,7 @@ check_tree() {
     for key in SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" --windowed --help \
         --version results.dat menu1.wav menu2.wav SDL_VIDEODRIVER SDL_AUDIODRIVER DISPLAY \
         WAYLAND_DISPLAY XDG_DATA_HOME F1 "Выход" "Да" --language LANGUAGE LC_MESSAGES \
-        brikavela.mo; do
+        brikavela.mo --replay results.dat.replays; do
         grep -qF -- "$key" <<<"$text" || fail "the manual page does not mention $key"
     done
 }

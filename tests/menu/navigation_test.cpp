@@ -286,6 +286,19 @@ TEST_F(MenuNavigationTest, EscapeResumesAPausedGameWhereItsClockStopped) {
     EXPECT_TRUE(playedSounds.empty());
 }
 
+// Enter on a game type with Escape pressed in the same step: the new game starts with its clock
+// at zero, and Escape is taken as it would be by a return to the game.
+TEST_F(MenuNavigationTest, EscapeWithTheEnterThatStartsAGameLeavesItsClockAlone) {
+    gameResumable = 0;
+    frameClock = 354857;
+    menuSelection[0] = kNewGameEntry;
+    update({kVkReturn});
+    update({kVkReturn, kVkEscape});
+    EXPECT_EQ(appState, kAppGame);
+    EXPECT_EQ(gameRecord->startTime, 354857);
+    EXPECT_EQ(keyStateTable[kVkEscape], 0);
+}
+
 TEST_F(MenuNavigationTest, EscapeDuringAPendingNameEntryLeavesTheClockAlone) {
     gameResumable = 1;
     gameRecord->gameOver = 1;

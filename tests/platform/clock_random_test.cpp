@@ -30,6 +30,25 @@ TEST(Random, StaysWithinFifteenBitsAndTakesFedValuesFirst) {
     EXPECT_EQ(platformRand(), 300);
 }
 
+// A state taken in the middle of a sequence, given back later, continues it where it was taken.
+TEST(Random, ATakenStateContinuesTheSequence) {
+    platformSrand(1);
+    platformRand();
+    const uint32_t taken = randomGeneratorState();
+    platformSrand(12345);
+    platformRand();
+    setRandomGeneratorState(taken);
+    EXPECT_EQ(platformRand(), 18467);
+    EXPECT_EQ(platformRand(), 6334);
+    // Values queued for a test stay queued across a change of state, and come first.
+    feedRandom({7});
+    EXPECT_TRUE(randomValuesFed());
+    setRandomGeneratorState(taken);
+    EXPECT_EQ(platformRand(), 7);
+    EXPECT_FALSE(randomValuesFed());
+    EXPECT_EQ(platformRand(), 18467);
+}
+
 // The clock counts wall time, not CPU time: a sleeping process still sees it advance.
 TEST(Clock, CountsWallTimeAndObeysTheFakeClock) {
     clearFakeClock();

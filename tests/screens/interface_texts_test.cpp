@@ -7,6 +7,7 @@
 #include "game/clearing.h"
 #include "game/game_record.h"
 #include "game/game_start.h"
+#include "game/replay_playback.h"
 #include "game/score_messages.h"
 #include "language/interface_language.h"
 #include "language/translation.h"
@@ -19,6 +20,7 @@
 #include "render/game_over_screen.h"
 #include "render/game_screen.h"
 #include "render/menu_screen.h"
+#include "render/replay_screen.h"
 #include "render/results_screen.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
@@ -31,6 +33,7 @@
 #include "tests/screens/screen_test_support.h"
 #include "tests/support/box_recording_test.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scratch_directory.h"
 #include "title/title_animation.h"
 #include "title/title_image.h"
 #include "title/title_paint.h"
@@ -97,6 +100,15 @@ struct Language {
     int classicTableX;
     const char* colourTable;
     int colourTableX;
+    // The results screen with a marked row, and the replay screen.
+    const char* markedHint;
+    const char* noReplay;
+    const char* spoiltReplay;
+    const char* replayOf;
+    const char* replayPaused;
+    const char* replayFast;
+    const char* replayMismatch;
+    std::vector<const char*> replayKeys; // from the foot of the column up
     // Message boxes: the full-screen question, its refusal, and a window that cannot be made.
     // (The texts for registering a window class, for device contexts, pixel formats and closing
     // name steps SDL takes itself, so no box ever shows them; a context that cannot be made or
@@ -149,6 +161,14 @@ const Language kRussian{
     110,
     "Цветной плитон (10x20; 7 фигур)",
     140,
+    "Пробел или Enter - смотреть повтор, Escape - снять выбор.",
+    "У этого результата нет повтора. Escape - снять выбор.",
+    "Файл повтора испорчен. Escape - снять выбор.",
+    "Повтор: ",
+    "Пауза",
+    "Ускорение x8",
+    "Повтор не совпадает",
+    {"Escape - выход", "-> - быстрее", "Пробел - пауза"},
     "ERROR",
     "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode "
     "Instead?",
@@ -202,6 +222,14 @@ const Language kEnglish{
     159,
     "Colour game (10x20; 7 pieces)",
     157,
+    "Space or Enter - watch the replay, Escape - unmark the row.",
+    "This result has no replay. Escape - unmark the row.",
+    "The replay file is damaged. Escape - unmark the row.",
+    "Replay: ",
+    "Paused",
+    "Speed x8",
+    "Replay does not match",
+    {"Escape - leave", "-> - faster", "Space - pause"},
     "ERROR",
     "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode "
     "Instead?",
@@ -621,6 +649,65 @@ TEST_P(InterfaceTextScreens, ResultsScreenShowsANameTypedInRussian) {
     const std::set<Spot> blocks = capture.squareCorners(2);
     EXPECT_TRUE(containsAll(blocks, expectedTextBlocks(150, 400, ivan.c_str(), 2)));
     EXPECT_FALSE(containsAll(blocks, expectedTextBlocks(150, 400, kDefaultName, 2)));
+}
+
+// A marked row without a replay says so where the hint stands, centred on the hint's middle; each
+// line a marked row can show fits the screen.
+TEST_P(InterfaceTextScreens, ResultsScreenSaysAMarkedRowHasNoReplay) {
+    ScratchDirectory scratch("brik_texts_results");
+    appState = kAppResults;
+    resultsTableType = 0;
+    resultsMarkedRow = 4;
+    const Capture capture = captureDrawing(drawResultsScreen);
+    resultsMarkedRow = kNoMarkedRow;
+    const std::string line = cp1251(lang().noReplay);
+    const int x = 325 - textWidth(line.c_str()) / 2;
+    EXPECT_EQ(pointsNear(capture, kWhite, x, 0, line), expectedTextPoints(x, 0, line.c_str()));
+    for (const char* other : {lang().markedHint, lang().spoiltReplay}) {
+        EXPECT_LE(textWidth(cp1251(other).c_str()), 640) << other;
+    }
+    EXPECT_EQ(std::string(translated(cp1251(kRussian.markedHint).c_str())),
+              cp1251(lang().markedHint));
+    EXPECT_EQ(std::string(translated(cp1251(kRussian.spoiltReplay).c_str())),
+              cp1251(lang().spoiltReplay));
+}
+
+// The replay screen says whose game it is and which keys work, right of the well, and every line
+// fits the 140 pixels there, the widest name the name box takes included.
+TEST_P(InterfaceTextScreens, ReplayScreenSaysWhoseGameItIsAndItsKeys) {
+    ReplayTape tape;
+    tape.gameType = kColourMode;
+    tape.playerName = "Kestrova";
+    ReplayEventWriter(tape.events).add({ReplayEvent::Update, 5, kReplayActiveBit});
+    watchReplay(tape, false);
+    keyStateTable[kVkRight] = 1;
+    const Capture capture = captureDrawing(drawReplayScreen);
+    keyStateTable[kVkRight] = 0;
+    const Colour3 lines{255, 170, 255};
+    const std::string whose = cp1251(lang().replayOf) + "Kestrova";
+    EXPECT_EQ(pointsNear(capture, lines, 500, 455, whose),
+              expectedTextPoints(500, 455, whose.c_str()));
+    const std::string fast = cp1251(lang().replayFast);
+    EXPECT_EQ(pointsNear(capture, lines, 500, 439, fast),
+              expectedTextPoints(500, 439, fast.c_str()));
+    for (int i = 0; i < 3; ++i) {
+        const std::string key = cp1251(lang().replayKeys[static_cast<size_t>(i)]);
+        EXPECT_EQ(pointsNear(capture, lines, 500, 8 + 16 * i, key),
+                  expectedTextPoints(500, 8 + 16 * i, key.c_str()));
+        EXPECT_LE(textWidth(key.c_str()), 140) << key;
+    }
+    // A tape that ends before its game does: not the end it recorded.
+    watchedReplay()->advance(100);
+    ASSERT_TRUE(watchedReplay()->ended());
+    const Capture ended = captureDrawing(drawReplayScreen);
+    forgetWatchedReplay();
+    const std::string mismatch = cp1251(lang().replayMismatch);
+    EXPECT_EQ(pointsNear(ended, {255, 64, 64}, 500, 439, mismatch),
+              expectedTextPoints(500, 439, mismatch.c_str()));
+    for (const char* text : {lang().replayPaused, lang().replayFast, lang().replayMismatch}) {
+        EXPECT_LE(textWidth(cp1251(text).c_str()), 140) << text;
+    }
+    EXPECT_LE(textWidth((cp1251(lang().replayOf) + "WWWWWW").c_str()), 140);
 }
 
 TEST_P(InterfaceTextScreens, TitleIsPaintedFromTheProductWord) {

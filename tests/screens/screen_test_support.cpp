@@ -263,6 +263,8 @@ void ScreenTest::SetUp() {
     buildGameData();
     resetHighScores();
     clearKeyTables();
+    resultsMarkedRow = kNoMarkedRow; // whatever an earlier test marked
+    resultsFirstMarkedRow = 0;
     createTitleImages(); // black, whatever an earlier test rendered
     ASSERT_TRUE(createTitleTexture());
     glDisable(GL_TEXTURE_2D);

@@ -3,20 +3,27 @@
 // well, the title and the frames. Run for a new language as soon as its catalog is built.
 #include "game/game_record.h"
 #include "game/game_start.h"
+#include "game/replay_playback.h"
+#include "game/replay_tape.h"
 #include "game/score_messages.h"
 #include "language/interface_language.h"
 #include "language/translation.h"
 #include "menu/menu_tree.h"
+#include "platform/virtual_keys.h"
 #include "render/game_over_screen.h"
 #include "render/game_screen.h"
 #include "render/menu_screen.h"
+#include "render/replay_screen.h"
 #include "render/results_screen.h"
 #include "resources/texts.h"
 #include "scores/high_scores.h"
+#include "scores/replay_files.h"
 #include "state/app_state.h"
 #include "state/font.h"
+#include "state/key_tables.h"
 #include "state/menu_state.h"
 #include "tests/screens/screen_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +255,71 @@ TEST_P(TranslatedScreens, ResultsTextsStayOnTheScreen) {
         EXPECT_GE(hint.left, 0);
         EXPECT_LT(hint.right, kScreenWidth);
         EXPECT_LT(hint.top, 20);
+    }
+}
+
+// With a row marked, the line where the hint stands (the row has a replay, or none) stays on the
+// screen below the table's frame.
+TEST_P(TranslatedScreens, MarkedResultsLinesStayOnTheScreen) {
+    ScratchDirectory scratch("brik_translated_marked");
+    appState = kAppResults;
+    resultsTableType = 1;
+    resultsMarkedRow = 2;
+    ReplayTape tape;
+    tape.gameType = 1;
+    tape.playerName = colourHighScores[2].name;
+    tape.end.score = colourHighScores[2].score;
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept);
+        if (kept) {
+            ASSERT_TRUE(saveReplay(tape));
+        }
+        const Capture capture = captureDrawing(drawResultsScreen);
+        const char* line =
+            translated(kept ? texts::kResultsMarkedHint.c_str() : texts::kResultsNoReplay.c_str());
+        EXPECT_EQ(static_cast<int>(capture.pointsIn(kWhite).size()), inkOf(line));
+        const Extent hint = extentOf(capture.pointsIn(kWhite));
+        EXPECT_GE(hint.left, 0);
+        EXPECT_LT(hint.right, kScreenWidth);
+        EXPECT_LT(hint.top, 20);
+    }
+    resultsMarkedRow = kNoMarkedRow;
+}
+
+// The replay's own lines stand in the column right of the widest well, inside the screen, the
+// widest name the name box takes included.
+TEST_P(TranslatedScreens, ReplayLinesStayRightOfTheWell) {
+    constexpr int kRightOfTheWells = 493;
+    constexpr Colour3 kLineColour{255, 170, 255};
+    ReplayTape tape;
+    tape.gameType = 1;
+    tape.playerName = "WWWWWW";
+    ReplayEventWriter(tape.events).add({ReplayEvent::Update, 5, kReplayActiveBit});
+    watchReplay(tape, false);
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        keyStateTable[kVkRight] = fast ? 1 : 0;
+        const Capture capture = captureDrawing(drawReplayScreen);
+        std::set<Spot> column;
+        for (const Spot& s : capture.pointsIn(kLineColour)) {
+            if (s.first >= kRightOfTheWells) {
+                column.insert(s);
+            }
+        }
+        int ink = inkOf((std::string(translated(texts::kReplayOf)) + tape.playerName).c_str()) +
+                  inkOf(translated(texts::kReplayPauseKey)) +
+                  inkOf(translated(texts::kReplayFastKey)) +
+                  inkOf(translated(texts::kReplayLeaveKey));
+        if (fast) {
+            ink += inkOf(translated(texts::kReplayFast));
+        }
+        EXPECT_EQ(static_cast<int>(column.size()), ink);
+        EXPECT_LT(extentOf(column).right, kScreenWidth);
+    }
+    keyStateTable[kVkRight] = 0;
+    forgetWatchedReplay();
+    for (const char* line : {texts::kReplayPaused.c_str(), texts::kReplayMismatch.c_str()}) {
+        EXPECT_LE(kReplayTextX + textWidth(translated(line)), kScreenWidth) << translated(line);
     }
 }
 

@@ -17,6 +17,7 @@ struct LineCase {
     bool windowed;
     std::string rejected;
     std::string language = "";
+    std::string replayFile = "";
 };
 
 const LineCase kLineCases[] = {
@@ -48,6 +49,21 @@ const LineCase kLineCases[] = {
     {{"--language", ""}, CommandAction::UsageError, false, "--language"},
     {{"--language="}, CommandAction::UsageError, false, "--language="},
     {{"--lang=en"}, CommandAction::UsageError, false, "--lang=en"},
+    // A replay file after --replay or its '=', once; help and version still win.
+    {{"--replay", "best.replay"}, CommandAction::Replay, false, "", "", "best.replay"},
+    {{"--replay=best.replay"}, CommandAction::Replay, false, "", "", "best.replay"},
+    {{"--windowed", "--replay", "a b"}, CommandAction::Replay, true, "", "", "a b"},
+    {{"--replay", "x", "--windowed"}, CommandAction::Replay, true, "", "", "x"},
+    {{"--replay", "--windowed"}, CommandAction::Replay, false, "", "", "--windowed"},
+    {{"--replay", "x", "--version"}, CommandAction::PrintVersion, false, "", "", "x"},
+    {{"--help", "--replay", "x"}, CommandAction::PrintHelp, false, "", "", "x"},
+    {{"--replay"}, CommandAction::UsageError, false, "--replay"},
+    {{"--replay", ""}, CommandAction::UsageError, false, "--replay"},
+    {{"--replay="}, CommandAction::UsageError, false, "--replay="},
+    {{"--replay", "a", "--replay", "b"}, CommandAction::UsageError, false, "--replay", "", "a"},
+    {{"--replay=a", "--replay=b"}, CommandAction::UsageError, false, "--replay=b", "", "a"},
+    {{"--replays", "a"}, CommandAction::UsageError, false, "--replays"},
+    {{"--language", "en", "--replay", "x"}, CommandAction::Replay, false, "", "en", "x"},
 };
 
 } // namespace
@@ -63,6 +79,7 @@ TEST(CommandLine, EachArgumentListAsksForWhatItSays) {
         EXPECT_EQ(line.windowed, c.windowed) << shown;
         EXPECT_EQ(line.rejected, c.rejected) << shown;
         EXPECT_EQ(line.language, c.language) << shown;
+        EXPECT_EQ(line.replayFile, c.replayFile) << shown;
     }
 }
 
@@ -93,11 +110,14 @@ TEST_F(CommandLineTexts, VersionAndUsageTextsInEachLanguage) {
         bool english;
         const char* firstLine;
         const char* languagesLine;
+        const char* replayLine;
     } cases[] = {
         {false, "Запуск: brikavela [--windowed] [--language ЯЗЫК]\n",
-         "  --language ЯЗЫК  язык интерфейса: ru, en; по умолчанию язык рабочего\n"},
+         "  --language ЯЗЫК  язык интерфейса: ru, en; по умолчанию язык рабочего\n",
+         "        brikavela [--windowed] [--language ЯЗЫК] --replay ФАЙЛ\n"},
         {true, "Usage: brikavela [--windowed] [--language LANGUAGE]\n",
-         "  --language LANGUAGE  the interface's language: ru, en; by default the\n"},
+         "  --language LANGUAGE  the interface's language: ru, en; by default the\n",
+         "       brikavela [--windowed] [--language LANGUAGE] --replay FILE\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.english);
@@ -107,8 +127,9 @@ TEST_F(CommandLineTexts, VersionAndUsageTextsInEachLanguage) {
         const std::string usage = usageText({"ru", "en"});
         EXPECT_EQ(usage.rfind(c.firstLine, 0), 0u) << usage;
         EXPECT_NE(usage.find(c.languagesLine), std::string::npos) << usage;
-        for (const char* option :
-             {"--windowed", "--language", "--help", "--version", "F1", "results.dat"}) {
+        EXPECT_NE(usage.find(c.replayLine), std::string::npos) << usage;
+        for (const char* option : {"--windowed", "--language", "--help", "--version", "--replay",
+                                   "F1", "results.dat", "results.dat.replays"}) {
             EXPECT_NE(usage.find(option), std::string::npos) << option;
         }
         // Fits a terminal of 80 columns.

@@ -303,6 +303,109 @@ TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
     EXPECT_TRUE(fs::exists(results()));
 }
 
+namespace {
+
+// A committed replay of a finished classic game, copied where a game is started.
+const fs::path kSharedReplay = fs::path(BRIK_JOURNAL_DIR) / "classic.replay";
+
+} // namespace
+
+// A replay file the game cannot play is named in one line with why (in the interface's language),
+// the exit status is 2, and nothing is opened or written.
+TEST_F(Desktop, AReplayFileItCannotPlaySaysWhyInOneLineAndExitsTwo) {
+    std::vector<uint8_t> good = bytesOf(kSharedReplay);
+    ASSERT_GT(good.size(), 100u);
+    std::vector<uint8_t> damaged = good;
+    damaged[good.size() / 2] ^= 0x10;
+    std::vector<uint8_t> newer = good;
+    newer[17] = 9;
+    const std::vector<uint8_t> foreign = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+    const std::vector<uint8_t> cut(good.begin(), good.begin() + 100);
+    const struct {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        std::vector<std::string> language;
+        std::string says;
+    } cases[] = {
+        {"damaged.replay", damaged, {}, "файл повтора damaged.replay испорчен"},
+        {"damaged.replay",
+         damaged,
+         {"--language", "en"},
+         "the replay file damaged.replay is damaged"},
+        {"cut.replay", cut, {}, "файл повтора cut.replay испорчен"},
+        {"newer.replay", newer, {}, "newer.replay - повтор более новой версии Brikavela"},
+        {"picture.png", foreign, {}, "picture.png - не файл повтора Brikavela"},
+        {"empty.replay", {}, {}, "empty.replay - не файл повтора Brikavela"},
+        {"missing.replay",
+         {},
+         {},
+         "не удалось прочитать missing.replay: No such file or directory"},
+        {"folder", {}, {}, "folder - это каталог, а не файл повтора"},
+        {"huge.replay", {}, {}, "huge.replay слишком велик для файла повтора"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const fs::path path = work() / c.file;
+        if (std::string(c.file) == "folder") {
+            fs::create_directories(path);
+        } else if (std::string(c.file) == "huge.replay") {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(good.data()), static_cast<long>(good.size()));
+            fs::resize_file(path, 5 * 1024 * 1024);
+        } else if (std::string(c.file) != "missing.replay") {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.bytes.data()),
+                       static_cast<long>(c.bytes.size()));
+        }
+        std::vector<std::string> arguments = c.language;
+        arguments.insert(arguments.end(), {"--replay", c.file});
+        auto game = startGame(bareEnvironment(), arguments);
+        std::optional<int> status = game->waitForExit(kStartSeconds);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(*status, 2);
+        const std::vector<std::string> lines = linesOf(game->standardError());
+        ASSERT_EQ(lines.size(), 1u) << game->standardError();
+        EXPECT_EQ(lines[0], "brikavela: " + c.says);
+        EXPECT_FALSE(fs::exists(results()));
+    }
+}
+
+// A shared replay plays alone on a desktop, faster while the right arrow is held, and the game
+// ends with it; shown again, Escape ends it at once. No results file appears.
+TEST_F(Desktop, AReplayFilePlaysAloneAndEndsWithItsGameOrOnEscape) {
+    fs::copy_file(kSharedReplay, work() / "shared.replay");
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "to its end");
+        XvfbServer server(640, 480);
+        ASSERT_TRUE(server.ok()) << kNoXvfb;
+        auto game = startGame(environmentOn(server), {"--windowed", "--replay", "shared.replay"});
+        XConnection x(server.name());
+        ASSERT_TRUE(x.ok());
+        Window window = windowShowingAPicture(x, *game);
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(x.waitForFocus(window, kStartSeconds));
+        Clock::time_point start = Clock::now();
+        std::optional<int> status;
+        if (escape) {
+            // Held until the game ends: a press let go of before the next frame is lost by design.
+            sendKey(server, "keydown", "Escape");
+            status = game->waitForExit(kStartSeconds);
+            sendKey(server, "keyup", "Escape");
+        } else {
+            // The game lasted 8.5 s and its end holds 9 s more; held, the arrow plays it 8 times
+            // faster, which a busy machine may slow (a step counts 250 ms at most).
+            sendKey(server, "keydown", "Right");
+            status = game->waitForExit(60);
+            sendKey(server, "keyup", "Right");
+        }
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(*status, 0) << game->standardError();
+        EXPECT_LT(secondsSince(start), escape ? 3.0 : 16.0);
+        EXPECT_FALSE(fs::exists(results()));
+        EXPECT_FALSE(fs::exists(work() / "results.dat.replays"));
+    }
+}
+
 TEST_F(Desktop, AWindowResizedPastTheScreenComesBackWithinIt) {
     XvfbServer server(640, 480);
     ASSERT_TRUE(server.ok()) << kNoXvfb;

@@ -152,7 +152,7 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
     // Full-screen toggles that took place (the run starts full-screen).
     int toggles = 0;
     int lastMode = 1;
-    std::vector<uint8_t> screensSeen(3, 0);
+    std::vector<uint8_t> screensSeen(4, 0);
     bool sawGameOver = false;
     LoopHooks hooks;
     hooks.frameLimit = frames;

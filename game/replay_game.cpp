@@ -1,0 +1,163 @@
+#include "game/replay_game.h"
+
+#include "game/game_start.h"
+#include "game/movement.h"
+#include "game/score_messages.h"
+#include "platform/random.h"
+#include "platform/virtual_keys.h"
+#include "state/app_state.h"
+#include "state/menu_state.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// As many rows above the well as the game screen shows: a piece that ends the game locks there.
+constexpr int kRowsKeptAboveWell = 6;
+
+// One input bit and the key-table entry it stands for.
+struct InputKey {
+    uint8_t bit;
+    int32_t key;
+};
+
+// The game's keys: Escape and the record's key map.
+void inputKeys(const GameRecord& record, InputKey (&keys)[5]) {
+    keys[0] = {kReplayEscapeBit, kVkEscape};
+    keys[1] = {kReplayLeftBit, record.keyLeft};
+    keys[2] = {kReplayRightBit, record.keyRight};
+    keys[3] = {kReplayDownBit, record.keyDown};
+    keys[4] = {kReplayRotateBit, record.keyRotate};
+}
+
+bool inTable(int32_t key) {
+    return key >= 0 && key < kKeyTableSize;
+}
+
+int32_t clockAfter(int32_t clock, uint32_t delta) {
+    return static_cast<int32_t>(static_cast<uint32_t>(clock) + delta);
+}
+
+} // namespace
+
+ReplayGame::ReplayGame() : record_(std::make_unique<GameRecord>()) {
+    recordPointer_ = record_.get();
+}
+
+void ReplayGame::swapWorld() {
+    std::swap(gameRecord, recordPointer_);
+    std::swap_ranges(std::begin(keys_), std::end(keys_), std::begin(keyStateTable));
+    std::swap(windowActive, windowActive_);
+    std::swap(appState, appState_);
+    std::swap(menuDepth, menuDepth_);
+    std::swap(gameResumable, gameResumable_);
+    std::swap(playerCount, playerCount_);
+    std::swap(frameClock, clock_);
+    const uint32_t real = randomGeneratorState();
+    setRandomGeneratorState(randomState_);
+    randomState_ = real;
+}
+
+void ReplayGame::start(int8_t gameType, uint32_t randomState, int32_t startClock) {
+    // The record's key map is the game's; the rest of the record is the start's to set.
+    *record_ = GameRecord{};
+    if (gameRecord != nullptr) {
+        record_->keyLeft = gameRecord->keyLeft;
+        record_->keyRight = gameRecord->keyRight;
+        record_->keyDown = gameRecord->keyDown;
+        record_->keyRotate = gameRecord->keyRotate;
+    }
+    std::fill(std::begin(keys_), std::end(keys_), uint8_t{0});
+    windowActive_ = 1;
+    appState_ = kAppMenu;
+    menuDepth_ = 0;
+    gameResumable_ = 0;
+    playerCount_ = 0;
+    randomState_ = randomState;
+    clock_ = startClock;
+    inWorld(startClock, [gameType] {
+        startGame(gameType == kClassicMode ? kStartClassicAction : kStartColourAction);
+    });
+}
+
+uint8_t ReplayGame::inputs() const {
+    InputKey keys[5];
+    inputKeys(*record_, keys);
+    uint8_t bits = windowActive_ != 0 ? kReplayActiveBit : 0;
+    for (const InputKey& k : keys) {
+        if (inTable(k.key) && keys_[k.key] != 0) {
+            bits |= k.bit;
+        }
+    }
+    return bits;
+}
+
+bool ReplayGame::playing() const {
+    return appState_ == kAppGame && !over();
+}
+
+bool ReplayGame::waitingInMenu() const {
+    return appState_ == kAppMenu && gameResumable_ == 1 && !over();
+}
+
+bool ReplayGame::apply(const ReplayEvent& event) {
+    const bool fits = event.kind == ReplayEvent::Resume ? waitingInMenu() : playing();
+    if (!fits) {
+        return false;
+    }
+    const int32_t clock = clockAfter(clock_, event.delta);
+    switch (event.kind) {
+    case ReplayEvent::Update:
+        if (event.inputs) {
+            InputKey keys[5];
+            inputKeys(*record_, keys);
+            for (const InputKey& k : keys) {
+                if (inTable(k.key)) {
+                    keys_[k.key] = (*event.inputs & k.bit) != 0 ? 1 : 0;
+                }
+            }
+            windowActive_ = (*event.inputs & kReplayActiveBit) != 0 ? 1 : 0;
+        }
+        inWorld(clock, [] { updateGame(); });
+        break;
+    case ReplayEvent::Expire:
+        inWorld(clock, [] { expireMessages(0); });
+        break;
+    case ReplayEvent::Resume:
+        inWorld(clock, [] { resumeGame(); });
+        break;
+    }
+    clock_ = clock;
+    return true;
+}
+
+void ReplayGame::setPlayerName(const char* name) {
+    const size_t length = strnlen(name, kPlayerNameSize - 1);
+    std::memcpy(record_->playerName, name, length);
+    record_->playerName[length] = '\0';
+}
+
+int replayEndRows(int8_t gameType) {
+    return levelOfGameType(gameType).height + kRowsKeptAboveWell;
+}
+
+int replayEndColumns(int8_t gameType) {
+    return levelOfGameType(gameType).width;
+}
+
+ReplayEnd endOfGame(const GameRecord& record) {
+    ReplayEnd end;
+    end.score = record.score;
+    end.playingTime = record.startTime;
+    const int rows = replayEndRows(record.modeIndex);
+    const int columns = replayEndColumns(record.modeIndex);
+    end.board.reserve(static_cast<size_t>(rows * columns));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            end.board.push_back(record.board.cells[boardIndex(column, row)]);
+        }
+    }
+    return end;
+}
