@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -68,12 +69,14 @@ constexpr size_t kGravitySteps = 2;
 // Steps watched while the down key is held.
 constexpr size_t kHeldSteps = 14;
 
-// The playing times at which the piece stepped down, without and with the down key held, and
-// the frames drawn while gravity alone moved it.
+// The playing times at which the piece stepped down, without and with the down key held, the
+// frames drawn while gravity alone moved it, and how far behind the clock the latest update step
+// of the game ran (the clock when it ran, less the reading it was given).
 struct StepTimes {
     std::vector<int32_t> gravity;
     std::vector<int32_t> held;
     int gravityFrames = 0;
+    int32_t mostLateMs = 0;
 };
 
 // Gaps between consecutive times.
@@ -115,7 +118,12 @@ StepTimes playOn(const DisplayCase& display) {
             times.push_back(stepped);
         }
     };
-    hooks.onClock = [&](int32_t) { noteStep(); };
+    hooks.onClock = [&](int32_t reading) {
+        if (appState == kAppGame) {
+            steps.mostLateMs = std::max(steps.mostLateMs, processClockMs() - reading);
+        }
+        noteStep();
+    };
     hooks.beforeMessage = [&](int frames) {
         if (frames != posted && frames <= 4) {
             posted = frames;
@@ -162,6 +170,11 @@ TEST_F(PacedLoop, GravityAndTheHeldDownKeyKeepTheirSpeedAtEveryRefreshRate) {
             EXPECT_GE(gap, 26) << display.name;
             EXPECT_LE(gap, 27) << display.name;
         }
+        // A step runs at the millisecond it reads, so the game sees a key that comes between
+        // two frames within a millisecond; only the steps a frame held up come late, by at most
+        // what the frame took.
+        const int32_t frameMs = static_cast<int32_t>((display.frameCostUs + 999) / 1000);
+        EXPECT_LE(steps.mostLateMs, frameMs + 1) << display.name;
         if (display.pacing == PacingChoice::Always) {
             const int32_t spanMs = steps.gravity.back() - steps.gravity.front();
             const int expectedFrames = spanMs * display.refreshHz / 1000;
