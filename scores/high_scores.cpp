@@ -66,22 +66,6 @@ size_t entryOffset(int gameType, int row) {
            static_cast<size_t>(gameType) * kEntryFileSize;
 }
 
-// Reads up to size bytes, stopping at the end of the file or at a read error.
-size_t readUpTo(int fd, uint8_t* buffer, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(got);
-    }
-    return done;
-}
-
 // What a results file held when it was read or written.
 struct FileState {
     enum Kind { Missing, Unreadable, Held } kind = Missing;

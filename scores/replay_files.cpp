@@ -16,8 +16,6 @@
 
 namespace {
 
-// What the name of a save's temporary adds to the name of the file it saves.
-constexpr const char* kSaveMarker = ".brik-save.";
 constexpr const char* kTypeNames[] = {"classic", "colour"};
 
 // Replay files this run saved: removed at once when their row goes, whatever their age.
@@ -29,6 +27,8 @@ struct ReplayEntry {
     std::string name;
     bool identified = false;
     ReplayIdentity identity;
+    // Not identified because a newer build wrote it: such a replay is not this build's to remove.
+    bool fromNewerVersion = false;
     time_t modified = 0;
 };
 
@@ -51,22 +51,6 @@ bool isReplayFileName(const std::string& name) {
         }
     }
     return false;
-}
-
-// Reads up to size bytes, stopping at the end of the file or at a read error.
-size_t readUpTo(int fd, uint8_t* buffer, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(got);
-    }
-    return done;
 }
 
 // The replay files of the folder (regular files with the names replays are given), each with
@@ -94,6 +78,11 @@ std::vector<ReplayEntry> listReplays(const std::string& folder) {
             uint8_t head[kReplayIdentityBytes];
             const size_t got = readUpTo(fd, head, sizeof head);
             entry.identified = replayIdentity(head, got, entry.identity);
+            if (!entry.identified) {
+                ReplayTape ignored;
+                entry.fromNewerVersion =
+                    decodeReplay(head, got, ignored) == ReplayProblem::NewerVersion;
+            }
             entry.modified = status.st_mtime;
             entries.push_back(std::move(entry));
         }
@@ -141,19 +130,6 @@ Claims claimReplays(const std::vector<ReplayEntry>& entries) {
     return claims;
 }
 
-// A replay this build cannot read may be one of a newer build: it is not this build's to remove.
-bool fromNewerVersion(int dirFd, const std::string& name) {
-    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    uint8_t head[kReplayIdentityBytes];
-    const size_t got = readUpTo(fd, head, sizeof head);
-    ::close(fd);
-    ReplayTape ignored;
-    return decodeReplay(head, got, ignored) == ReplayProblem::NewerVersion;
-}
-
 // The temporaries killed saves of replays left: each is swept by the rules of its file's saves.
 void sweepSaveLeftovers(const std::string& folder) {
     std::set<std::string> saved;
@@ -163,7 +139,7 @@ void sweepSaveLeftovers(const std::string& folder) {
     }
     while (const dirent* found = ::readdir(listing)) {
         const std::string name = found->d_name;
-        const size_t marker = name.find(kSaveMarker);
+        const size_t marker = name.find(kSaveFileMarker);
         if (marker != std::string::npos && isReplayFileName(name.substr(0, marker))) {
             saved.insert(name.substr(0, marker));
         }
@@ -254,7 +230,7 @@ void removeUnclaimedReplays(const char* resultsPath) {
         }
         const bool ours = savedThisRun.count(entry.name) != 0;
         const bool settled = now - entry.modified >= kUnclaimedReplayGraceSeconds;
-        if ((ours || settled) && !fromNewerVersion(dirFd, entry.name)) {
+        if ((ours || settled) && !entry.fromNewerVersion) {
             ::unlinkat(dirFd, entry.name.c_str(), 0);
             savedThisRun.erase(entry.name);
             ++generation;

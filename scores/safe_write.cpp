@@ -21,8 +21,6 @@ namespace {
 
 // As many links as the kernel itself follows before it gives up on a loop.
 constexpr int kMaxLinksFollowed = 40;
-// What a save's temporary is called after the real file's name, before the process id.
-constexpr const char* kSaveFileMarker = ".brik-save.";
 // The random characters at the end of a temporary's name, and what they are drawn from.
 constexpr size_t kRandomPartLength = 6;
 constexpr char kRandomCharacters[] =
@@ -582,6 +580,21 @@ int openFileSafely(const char* path) {
         return -1;
     }
     return fd;
+}
+
+size_t readUpTo(int fd, uint8_t* buffer, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = ::read(fd, buffer + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return done;
 }
 
 SaveTurn::SaveTurn(const char* path, int waitMs) {

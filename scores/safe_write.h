@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+// What a save's temporary is called after the real file's name, before the process id.
+constexpr const char* kSaveFileMarker = ".brik-save.";
+
 // What a safe write did.
 struct SafeWriteResult {
     bool written = false; // the new bytes are on disk under the file's name
@@ -43,6 +46,10 @@ std::optional<std::string> realFilePath(const char* path);
 // there is no file, ELOOP for a link that loops or is refused, EINVAL for something that is not
 // a regular file.
 int openFileSafely(const char* path);
+
+// Reads up to size bytes from fd into buffer, again after an interrupted read, stopping at the
+// end of the file or at another error; how many bytes were read.
+size_t readUpTo(int fd, uint8_t* buffer, size_t size);
 
 // While held, no other save of the same file by any process that also takes this turn runs: the
 // advisory lock is on the directory that holds the real file (links followed), which exists
