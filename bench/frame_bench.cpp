@@ -24,40 +24,21 @@
 #include "state/app_state.h"
 #include "state/font.h"
 #include "state/key_tables.h"
+#include "tests/support/allocation_counter.h"
 #include "title/title_animation.h"
 
 #include <GL/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
-
-// Every allocation of the process is counted, so a frame that allocates shows.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -82,7 +63,7 @@ Result measure(const std::string& scene, int frames, const std::function<void()>
     double cpuBefore = 0;
     for (int f = -20; f < frames; ++f) { // 20 frames of warm-up first
         if (f == 0) {
-            allocationsBefore = allocations.load();
+            allocationsBefore = allocationsSoFar();
             cpuBefore = processCpuSeconds();
         }
         advanceFakeClock(kFrameStepMs);
@@ -103,7 +84,7 @@ Result measure(const std::string& scene, int frames, const std::function<void()>
     r.scene = scene;
     r.medianMs = times[times.size() / 2];
     r.p95Ms = times[times.size() * 95 / 100];
-    r.allocationsPerFrame = double(allocations.load() - allocationsBefore) / frames;
+    r.allocationsPerFrame = double(allocationsSoFar() - allocationsBefore) / frames;
     return r;
 }
 
@@ -192,10 +173,10 @@ IdleUpdates measureIdleUpdates(int frames) {
     };
     hooks.afterFrame = [&](int frame) {
         if (frame == kSettleFrames) {
-            allocationsAtStart = allocations.load();
+            allocationsAtStart = allocationsSoFar();
         }
         if (frame == kSettleFrames + frames) {
-            allocationsAtEnd = allocations.load();
+            allocationsAtEnd = allocationsSoFar();
         }
     };
     choosePacingForTests(PacingChoice::Always);

@@ -15,6 +15,7 @@
 #include "state/app_state.h"
 #include "state/key_tables.h"
 #include "state/menu_state.h"
+#include "tests/support/replay_check.h"
 
 #include <gtest/gtest.h>
 
@@ -383,37 +384,6 @@ TEST_F(ReplayWorldTest, APlaybackPassesOverTheMenuAndStandstills) {
 }
 
 // ---- Random games recorded the way the program records them, and played again.
-
-// Everything of a game's state the screen shows or the rules read, as one number.
-uint64_t gameDigest(const GameRecord& r) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            h = (h ^ bytes[i]) * 1099511628211ull;
-        }
-    };
-    mix(r.board.cells, sizeof r.board.cells);
-    mix(r.edges, sizeof r.edges);
-    for (const PieceSlot* piece : {&r.current, &r.next}) {
-        mix(piece->cells, sizeof piece->cells);
-        mix(&piece->pivotColumn, 1);
-        mix(&piece->pivotRow, 1);
-        mix(&piece->column, 1);
-        mix(&piece->row, 1);
-    }
-    for (int32_t v : {r.score, r.startTime, r.lastStepTime, int32_t{r.modeIndex},
-                      int32_t{r.gameOver}, r.gameOver != 0 ? r.gameOverTime : 0}) {
-        mix(&v, sizeof v);
-    }
-    for (const ScoreMessage& m : r.messages) {
-        mix(m.text.data(), m.text.size());
-        mix(&m.addedAt, sizeof m.addedAt);
-        mix(&m.duration, sizeof m.duration);
-        mix(&m.colour, sizeof m.colour);
-    }
-    return h;
-}
 
 // Where a frame of the recorded game stood: how far the tape had got, and what the game was.
 struct Snapshot {

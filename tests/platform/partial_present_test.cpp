@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/sdl/video.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/xvfb_server.h"
 
 #include <GL/gl.h>
@@ -16,35 +17,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
-
-// Every allocation of the program is counted, so a present that allocates shows. The sanitizer's
-// allocator stays as it is: it pairs every allocation with its own release.
-namespace {
-std::atomic<long> allocations{0};
-}
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -271,21 +249,21 @@ TEST_F(PartialPresent, EveryKindOfScalingShowsWhatAWholePresentShows) {
 
 // Once running, a present allocates nothing: the frames it compares are kept from one to the next.
 TEST_F(PartialPresent, PresentsAllocateNothingOnceRunning) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "allocations are counted without the sanitizer";
-#endif
+    if (!kAllocationsCounted) {
+        GTEST_SKIP() << "allocations are counted without the sanitizer";
+    }
     ASSERT_TRUE(open(true));
     std::mt19937 random(5);
     for (int frame = 0; frame < 5; ++frame) {
         drawRandomChanges(random);
         presentFrame();
     }
-    const long before = allocations.load();
+    const long before = allocationsSoFar();
     for (int frame = 0; frame < 30; ++frame) {
         drawRandomChanges(random);
         presentFrame();
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocationsSoFar() - before, 0);
     EXPECT_GT(partialPresentsForTests(), 30);
 }
 
