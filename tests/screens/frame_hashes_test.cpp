@@ -32,6 +32,7 @@
 #include "title/title_image.h"
 #include "tools/png_writer.h"
 
+#include "tests/support/committed_journals.h"
 #include "tests/support/whole_program_test.h"
 
 #include <GL/gl.h>
@@ -564,18 +565,6 @@ class JournalFrames : public WholeProgramTest, public ::testing::WithParamInterf
     JournalFrames() : WholeProgramTest("brik_journal_frames") {}
 };
 
-std::vector<std::string> committedJournals() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(kJournals, error)) {
-        if (entry.path().extension() == ".journal") {
-            names.push_back(entry.path().stem().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_P(JournalFrames, EveryFrameAsStored) {
     Journal journal;
     ASSERT_TRUE(readJournal((kJournals / (GetParam() + ".journal")).string(), journal));
@@ -602,7 +591,7 @@ TEST_P(JournalFrames, EveryFrameAsStored) {
     checkAgainstFile(GetParam() + ".hashes", "frame ", seen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Play, JournalFrames, ::testing::ValuesIn(committedJournals()),
+INSTANTIATE_TEST_SUITE_P(Play, JournalFrames, ::testing::ValuesIn(committedJournals(kJournals)),
                          [](const auto& info) { return info.param; });
 
 } // namespace

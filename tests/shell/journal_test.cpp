@@ -8,6 +8,7 @@
 #include "shell/journal.h"
 #include "shell/main_loop.h"
 
+#include "tests/support/committed_journals.h"
 #include "tests/support/whole_program_test.h"
 
 #include <gtest/gtest.h>
@@ -38,19 +39,6 @@ std::string readFile(const fs::path& path) {
 
 const fs::path kJournals = fs::path(BRIK_JOURNAL_DIR);
 
-// The names of the journals in the directory, without ".journal", sorted.
-std::vector<std::string> committedJournals() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(kJournals, error)) {
-        if (entry.path().extension() == ".journal") {
-            names.push_back(entry.path().stem().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 class CommittedJournal : public JournalTest, public ::testing::WithParamInterface<std::string> {};
@@ -70,13 +58,13 @@ TEST_P(CommittedJournal, ReplaysToItsRecordedFinalState) {
     EXPECT_TRUE(fs::exists("results.dat"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Play, CommittedJournal, ::testing::ValuesIn(committedJournals()),
+INSTANTIATE_TEST_SUITE_P(Play, CommittedJournal, ::testing::ValuesIn(committedJournals(kJournals)),
                          [](const auto& info) { return info.param; });
 
 // A classic game with a game over, the name typed and the results shown; the same in colour; a
 // tour of the options, a table, and a game paused and resumed, out through the exit question.
 TEST(CommittedJournals, HoldTheThreeRecordedVisits) {
-    const std::vector<std::string> names = committedJournals();
+    const std::vector<std::string> names = committedJournals(kJournals);
     for (const char* visit : {"classic", "colour", "tour"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), visit), names.end()) << visit;
     }

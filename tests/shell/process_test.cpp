@@ -144,11 +144,7 @@ TEST_F(Desktop, AServerLostDuringStartUpEndsTheGameInOneLine) {
             }
             std::optional<int> status = game->waitForExit(kStartSeconds);
             std::string errors = game->standardError();
-            ASSERT_TRUE(status.has_value())
-                << (game->ended() ? "ended by signal " + std::to_string(game->endingSignal())
-                                  : std::string("still running"))
-                << "\n"
-                << errors;
+            ASSERT_TRUE(status.has_value()) << game->whyNoStatus() << "\n" << errors;
             std::vector<std::string> lines = linesOf(errors);
             if (*status == 0) {
                 EXPECT_EQ(lines, (std::vector<std::string>{
@@ -205,9 +201,7 @@ TEST_F(Desktop, ASignalDuringStartUpEndsTheGameNormally) {
             if (!caught && game->endingSignal() == signal) {
                 continue; // still in the system's loader
             }
-            ASSERT_TRUE(status.has_value())
-                << (game->ended() ? "ended by signal " + std::to_string(game->endingSignal())
-                                  : std::string("still running"));
+            ASSERT_TRUE(status.has_value()) << game->whyNoStatus();
             EXPECT_EQ(*status, 0);
             EXPECT_EQ(game->standardError(), "");
             fs::remove(results());
@@ -250,9 +244,7 @@ TEST_F(Desktop, ASignalWhileABoxIsOpenEndsTheGameAsWithoutIt) {
         // A box nobody clicks would hold the game up for good.
         ::kill(game->pid(), signal);
         std::optional<int> status = game->waitForExit(kStartSeconds);
-        ASSERT_TRUE(status.has_value())
-            << (game->ended() ? "ended by signal " + std::to_string(game->endingSignal())
-                              : std::string("still running"));
+        ASSERT_TRUE(status.has_value()) << game->whyNoStatus();
         EXPECT_EQ(*status, 1);
         EXPECT_TRUE(goneWithin(x, "ERROR", kStartSeconds)) << "the box is still on the screen";
         std::string errors = game->standardError();

@@ -17,6 +17,7 @@
 #include "state/app_state.h"
 #include "state/menu_state.h"
 
+#include "tests/support/committed_journals.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/replay_check.h"
 #include "tests/support/whole_program_test.h"
@@ -173,7 +174,7 @@ TEST_P(JournalReplay, RecordsItsGamesFrameForFrame) {
     EXPECT_EQ(made, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Play, JournalReplay, ::testing::Values("classic", "colour", "tour"),
+INSTANTIATE_TEST_SUITE_P(Play, JournalReplay, ::testing::ValuesIn(committedJournals(kJournals)),
                          [](const auto& info) { return info.param; });
 
 namespace {

@@ -131,11 +131,7 @@ TEST_P(RunEndTest, AResultInTheNameBoxIsKept) {
     end(c.ending, server, x, window, *game);
     std::optional<int> status = game->waitForExit(kStartSeconds);
     std::string errors = game->standardError();
-    ASSERT_TRUE(status.has_value())
-        << (game->ended() ? "ended by signal " + std::to_string(game->endingSignal())
-                          : std::string("still running"))
-        << "\n"
-        << errors;
+    ASSERT_TRUE(status.has_value()) << game->whyNoStatus() << "\n" << errors;
     EXPECT_EQ(*status, 0) << errors;
 
     resetHighScores();

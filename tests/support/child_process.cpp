@@ -107,6 +107,10 @@ int ChildProcess::endingSignal() const {
     return ended_ && WIFSIGNALED(rawStatus_) ? WTERMSIG(rawStatus_) : 0;
 }
 
+std::string ChildProcess::whyNoStatus() const {
+    return ended_ ? "ended by signal " + std::to_string(endingSignal()) : "still running";
+}
+
 std::string ChildProcess::standardError() const {
     std::ifstream in(stderrPath_);
     std::stringstream text;

@@ -52,6 +52,10 @@ class ChildProcess {
     // The signal that ended the child; 0 while it runs or when it exited.
     int endingSignal() const;
 
+    // Why waitForExit gave no status, for a failure's message: "ended by signal N" or "still
+    // running".
+    std::string whyNoStatus() const;
+
     // Everything the child has written to standard error so far.
     std::string standardError() const;
 
