@@ -20,6 +20,8 @@ constexpr size_t kNameLengthOffset = kGameTypeOffset + 1;
 constexpr size_t kNameOffset = kNameLengthOffset + 1;
 constexpr size_t kMaxNameLength = 255;
 constexpr size_t kChecksumSize = 4;
+// Bytes of every field but the name, the board cells and the events.
+constexpr size_t kFixedFieldBytes = kNameOffset + 8 + 4 + 4 + 4 + 4 + 2 + 4 + kChecksumSize;
 
 // Writes numbers low byte first.
 class ByteWriter {
@@ -179,7 +181,8 @@ uint32_t replayChecksum(const uint8_t* data, size_t size) {
 
 std::vector<uint8_t> encodeReplay(const ReplayTape& tape) {
     std::vector<uint8_t> out;
-    out.reserve(kReplayIdentityBytes + 64 + tape.end.board.size() + tape.events.size());
+    out.reserve(kFixedFieldBytes + tape.playerName.size() + tape.end.board.size() +
+                tape.events.size());
     ByteWriter put(out);
     put.bytes(reinterpret_cast<const uint8_t*>(kMagic), kMagicSize);
     put.u8(kReplayFormatVersion);
@@ -237,25 +240,6 @@ ReplayProblem decodeReplay(const uint8_t* data, size_t size, ReplayTape& tape) {
     }
     tape = std::move(read);
     return ReplayProblem::None;
-}
-
-bool replayIdentity(const uint8_t* data, size_t size, ReplayIdentity& identity) {
-    if (data == nullptr || !startsAsReplay(data, size) || size <= kVersionOffset ||
-        data[kVersionOffset] != kReplayFormatVersion) {
-        return false;
-    }
-    ByteReader in(data, size, kGameTypeOffset);
-    ReplayIdentity read;
-    if (!readIdentityStart(in, read) || !validGameType(read.gameType)) {
-        return false;
-    }
-    in.take(4 + 4); // the random state and the start clock
-    read.score = in.i32();
-    if (in.failed()) {
-        return false;
-    }
-    identity = std::move(read);
-    return true;
 }
 
 const char* replayProblemText(ReplayProblem problem) {

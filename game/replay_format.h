@@ -26,9 +26,6 @@
 constexpr size_t kMaxReplayFileSize = 4 * 1024 * 1024;
 // The format this build writes, and the newest it reads.
 constexpr uint8_t kReplayFormatVersion = 1;
-// Bytes from the start of a file that always hold its game type, name, score and recording
-// time (see replayIdentity).
-constexpr size_t kReplayIdentityBytes = 24 + 255 + 8 + 4 + 4 + 4;
 
 // Why bytes are not a replay this build can play.
 enum class ReplayProblem {
@@ -47,18 +44,13 @@ std::vector<uint8_t> encodeReplay(const ReplayTape& tape);
 // within 0 .. 2^31 - 1. On a problem, tape is left as it was.
 ReplayProblem decodeReplay(const uint8_t* data, size_t size, ReplayTape& tape);
 
-// Who and what a replay is of, read from its first bytes alone.
+// Who and what a replay is of.
 struct ReplayIdentity {
     int8_t gameType = 0;
     std::string playerName;
     int32_t score = 0;
     int64_t recordedAt = 0;
 };
-
-// The identity from the first bytes of a file (up to kReplayIdentityBytes of them; fewer when
-// the file is shorter). False when they do not start a replay of this format or are cut short
-// before the identity ends; nothing else is checked.
-bool replayIdentity(const uint8_t* data, size_t size, ReplayIdentity& identity);
 
 // A line's worth of why bytes are not a replay, in English, for standard error.
 const char* replayProblemText(ReplayProblem problem);

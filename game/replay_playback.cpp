@@ -54,7 +54,9 @@ int32_t ReplayPlayback::clock() const {
 }
 
 void ReplayPlayback::advance(int64_t ms) {
-    int64_t target = position_ + std::max<int64_t>(ms, 0);
+    ms = std::max<int64_t>(ms, 0);
+    const bool endedBefore = ended_;
+    int64_t target = position_ + ms;
     while (!ended_) {
         if (!hasNext_) {
             finish(!reader_.failed());
@@ -78,6 +80,12 @@ void ReplayPlayback::advance(int64_t ms) {
             break;
         }
         fetchNext();
+    }
+    // Counted apart from the position, which stops at the top of the clock.
+    if (endedBefore) {
+        sinceEnd_ += ms;
+    } else if (ended_) {
+        sinceEnd_ = std::max<int64_t>(target - endPosition_, 0);
     }
     position_ = std::min(std::max(position_, target), kLatestClock - tape_.startClock);
     if (ended_ && game_.over()) {

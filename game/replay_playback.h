@@ -38,8 +38,9 @@ class ReplayPlayback {
     // True once ended with the end the tape recorded: the game over, with its score, playing
     // time and board.
     bool matches() const { return matches_; }
-    // Milliseconds of the recorded game's time since the playback ended (0 before).
-    int64_t sinceEnd() const { return ended_ ? position_ - endPosition_ : 0; }
+    // Milliseconds the watcher has moved the playback on since it ended (0 before): counted as
+    // they are given, so it grows also where the recorded game's clock is at its top.
+    int64_t sinceEnd() const { return sinceEnd_; }
 
   private:
     bool fetchNext();
@@ -55,6 +56,7 @@ class ReplayPlayback {
     int64_t nextAt_ = 0;
     int64_t lastAt_ = 0; // when the last event fell (the start before the first)
     int64_t endPosition_ = 0;
+    int64_t sinceEnd_ = 0;
     bool ended_ = false;
     bool matches_ = false;
 };

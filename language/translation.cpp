@@ -49,6 +49,11 @@ void useSourceTexts() {
     inUse = nullptr;
 }
 
+void releaseTranslations() {
+    inUse = nullptr;
+    keptTranslations().clear();
+}
+
 bool translationsInUse() {
     return inUse != nullptr;
 }

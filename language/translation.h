@@ -23,6 +23,11 @@ int useTranslations(const MessageCatalog& catalog);
 // Back to the source texts.
 void useSourceTexts();
 
+// Back to the source texts, and every catalog taken into use so far released: the texts handed
+// out from them are no longer valid. For a process that keeps none of them, as a fuzz target
+// between two inputs.
+void releaseTranslations();
+
 // True while a catalog's translations are in use.
 bool translationsInUse();
 

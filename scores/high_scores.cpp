@@ -66,21 +66,37 @@ size_t entryOffset(int gameType, int row) {
            static_cast<size_t>(gameType) * kEntryFileSize;
 }
 
+// Times a save reads the file again and merges anew when another program changed it between the
+// reading and the writing; more than a few means something rewrites it without pause.
+constexpr int kSaveAttempts = 8;
+
 // What a results file held when it was read or written.
 struct FileState {
     enum Kind { Missing, Unreadable, Held } kind = Missing;
     std::vector<uint8_t> bytes; // the first kResultsFileSize bytes, when held
 
     bool operator==(const FileState&) const = default;
+
+    // A file cut short is no longer the tables anyone saved: a copy that stopped, a disk that
+    // filled, a program that emptied it.
+    bool whole() const { return kind == Held && bytes.size() == kResultsFileSize; }
 };
 
-FileState readFileState(const char* path) {
+// The file as it is now, and which file that is (for a save to write only over that one).
+FileState readFileState(const char* path, FileIdentity* identity = nullptr) {
     int fd = openFileSafely(path);
     if (fd < 0) {
-        return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}};
+        const bool missing = errno == ENOENT;
+        if (identity != nullptr) {
+            *identity = FileIdentity{};
+        }
+        return {missing ? FileState::Missing : FileState::Unreadable, {}};
     }
     FileState state{FileState::Held, std::vector<uint8_t>(kResultsFileSize)};
     state.bytes.resize(readUpTo(fd, state.bytes.data(), state.bytes.size()));
+    if (identity != nullptr) {
+        *identity = identityOfOpenFile(fd);
+    }
     ::close(fd);
     return state;
 }
@@ -123,16 +139,24 @@ bool addUnsavedResults() {
 
 enum class Merge { WriteTables, LeaveFile };
 
+// What a save writes over: the file it merged with, when it read one.
+struct MergedWith {
+    bool checked = false;  // whether the save may write only over that file
+    FileIdentity identity; // the file as it was read (or none there)
+};
+
 // Makes the tables the file's as it is now with this run's unsaved results added, when the file
 // changed since the tables last matched it; says whether they still need writing. A file that
-// is gone or cannot be read gives nothing to merge with: the tables are written as they are, so
-// that what this run knows is never lost.
-Merge mergeWithTheFile(const char* path) {
+// is gone, cannot be read or is no longer whole gives nothing to merge with: the tables are
+// written as they are, so that what this run knows is never lost.
+Merge mergeWithTheFile(const char* path, MergedWith& mergedWith) {
+    mergedWith = {};
     if (!source.loaded || source.path != path) {
         return Merge::WriteTables;
     }
-    FileState now = readFileState(path);
-    if (now.kind != FileState::Held || now == source.seen) {
+    FileState now = readFileState(path, &mergedWith.identity);
+    mergedWith.checked = now.kind != FileState::Unreadable;
+    if (!now.whole() || now == source.seen) {
         return Merge::WriteTables;
     }
     takeTablesOf(now);
@@ -210,12 +234,22 @@ bool loadHighScores(const char* path) {
 bool saveHighScores(const char* path) {
     SaveTurn turn(path);
     removeStaleSaveFiles(path, kResultsFileSize);
-    if (mergeWithTheFile(path) == Merge::LeaveFile) {
-        return true;
-    }
     std::vector<uint8_t> bytes(kResultsFileSize);
-    encodeHighScores(bytes.data());
-    SafeWriteResult result = writeFileSafely(path, bytes.data(), bytes.size());
+    SafeWriteResult result;
+    // Another game that saves without the turn (it waited longer than it may) can change the file
+    // between the reading and the writing: the save then reads and merges again.
+    for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
+        MergedWith mergedWith;
+        if (mergeWithTheFile(path, mergedWith) == Merge::LeaveFile) {
+            return true;
+        }
+        encodeHighScores(bytes.data());
+        result = writeFileSafely(path, bytes.data(), bytes.size(),
+                                 mergedWith.checked ? &mergedWith.identity : nullptr);
+        if (!result.changed) {
+            break;
+        }
+    }
     if (!result.written) {
         std::fprintf(stderr, "brikavela: %s was not saved: %s\n", path, result.failure.c_str());
         return false;

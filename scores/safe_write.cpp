@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -36,6 +37,8 @@ constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr auto kTurnRetry = std::chrono::milliseconds(10);
 
 RenameCall renameCall = nullptr;
+FlushCall flushCall = nullptr;
+int saveTurnWaitForTests = 0;
 
 int renameFile(const char* from, const char* to) {
     return renameCall != nullptr ? renameCall(from, to) : ::rename(from, to);
@@ -51,6 +54,40 @@ SafeWriteResult failed(std::string why) {
 
 SafeWriteResult failedWith(int error) {
     return failed(std::strerror(error));
+}
+
+SafeWriteResult changedMeanwhile() {
+    SafeWriteResult result = failed("another program changed it meanwhile");
+    result.changed = true;
+    return result;
+}
+
+FileIdentity identityFromStatus(const struct stat& status) {
+    FileIdentity identity;
+    identity.exists = true;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.size = status.st_size;
+    identity.modified = status.st_mtim;
+    identity.changed = status.st_ctim;
+    return identity;
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the real file's name still holds the file expected (or still none), just before the
+// new contents take its place. Without an expectation anything goes.
+bool stillExpected(const std::string& realPath, const FileIdentity* expected) {
+    if (expected == nullptr) {
+        return true;
+    }
+    struct stat status {};
+    if (::lstat(realPath.c_str(), &status) != 0) {
+        return errno == ENOENT && !expected->exists;
+    }
+    return sameFile(identityFromStatus(status), *expected);
 }
 
 // The real file a path names, and what is there now.
@@ -166,8 +203,12 @@ bool writeAllAt(int fd, const uint8_t* data, size_t size) {
 }
 
 // Writes the bytes and flushes them; errno tells what failed.
+int flushFile(int fd) {
+    return flushCall != nullptr ? flushCall(fd) : ::fsync(fd);
+}
+
 bool writeAndFlush(int fd, const uint8_t* data, size_t size) {
-    return writeAllAt(fd, data, size) && ::fsync(fd) == 0;
+    return writeAllAt(fd, data, size) && flushFile(fd) == 0;
 }
 
 // The rename is only durable once the directory entry itself is on disk; failing to flush
@@ -364,12 +405,13 @@ SafeWriteResult writeInPlace(int fd, const struct stat& status, const uint8_t* d
     return written();
 }
 
-enum class Filled { Done, NotWritten, RenameRefused };
+enum class Filled { Done, NotWritten, RenameRefused, Changed };
 
 // Writes the bytes into the temporary, flushes and closes it, then renames it over the real file,
-// flushing the directory; on any failure the temporary goes and error tells why.
+// flushing the directory; on any failure the temporary goes and error tells why. The flush may
+// take long, so the name is checked for the expected file after it, right before the rename.
 Filled fillAndRename(Temporary& temporary, const std::string& realPath, const uint8_t* data,
-                     size_t size, int& error) {
+                     size_t size, int& error, const FileIdentity* expected) {
     bool filled = writeAndFlush(temporary.fd, data, size);
     if (filled) {
         filled = ::close(temporary.fd) == 0;
@@ -380,6 +422,10 @@ Filled fillAndRename(Temporary& temporary, const std::string& realPath, const ui
         discard(temporary);
         return Filled::NotWritten;
     }
+    if (!stillExpected(realPath, expected)) {
+        discard(temporary);
+        return Filled::Changed;
+    }
     if (renameFile(temporary.path.c_str(), realPath.c_str()) != 0) {
         error = errno;
         discard(temporary);
@@ -389,7 +435,7 @@ Filled fillAndRename(Temporary& temporary, const std::string& realPath, const ui
     return Filled::Done;
 }
 
-enum class Replacement { Done, Failed, InPlace };
+enum class Replacement { Done, Failed, InPlace, Changed };
 
 // The new contents in a temporary beside the real file, on disk before the rename puts them
 // in its place: at every moment the name holds either the whole old file or the whole new one.
@@ -397,7 +443,7 @@ enum class Replacement { Done, Failed, InPlace };
 // system the name: the file is still writable, so any refused rename leaves it to be written
 // where it is.
 Replacement replaceThroughTemporary(int fd, const Target& target, const uint8_t* data, size_t size,
-                                    int& error) {
+                                    int& error, const FileIdentity* expected) {
     Temporary temporary = createTemporary(target.path, S_IRUSR | S_IWUSR);
     if (temporary.fd < 0) {
         error = errno;
@@ -407,18 +453,30 @@ Replacement replaceThroughTemporary(int fd, const Target& target, const uint8_t*
         discard(temporary);
         return Replacement::InPlace;
     }
-    switch (fillAndRename(temporary, target.path, data, size, error)) {
+    switch (fillAndRename(temporary, target.path, data, size, error, expected)) {
     case Filled::Done:
         return Replacement::Done;
     case Filled::RenameRefused:
         return Replacement::InPlace;
+    case Filled::Changed:
+        return Replacement::Changed;
     case Filled::NotWritten:
         break;
     }
     return Replacement::Failed;
 }
 
-SafeWriteResult writeExistingFile(const Target& found, const uint8_t* data, size_t size) {
+// In place, the check comes before the first byte: the bytes written are the change.
+SafeWriteResult writeInPlaceIfExpected(int fd, const Target& target, const uint8_t* data,
+                                       size_t size, const FileIdentity* expected) {
+    if (!stillExpected(target.path, expected)) {
+        return changedMeanwhile();
+    }
+    return writeInPlace(fd, target.status, data, size);
+}
+
+SafeWriteResult writeExistingFile(const Target& found, const uint8_t* data, size_t size,
+                                  const FileIdentity* expected) {
     const SafeWriteResult readOnly = failed("the file is read-only");
     if (!S_ISREG(found.status.st_mode)) {
         return failed("it is not a regular file");
@@ -439,14 +497,17 @@ SafeWriteResult writeExistingFile(const Target& found, const uint8_t* data, size
     } else if ((target.status.st_mode & kWriteBits) == 0) {
         result = readOnly; // root could open it, but no one is meant to write it
     } else if (keepsItsInode(target)) {
-        result = writeInPlace(fd, target.status, data, size);
+        result = writeInPlaceIfExpected(fd, target, data, size, expected);
     } else {
-        switch (replaceThroughTemporary(fd, target, data, size, error)) {
+        switch (replaceThroughTemporary(fd, target, data, size, error, expected)) {
         case Replacement::Done:
             result = written();
             break;
         case Replacement::InPlace:
-            result = writeInPlace(fd, target.status, data, size);
+            result = writeInPlaceIfExpected(fd, target, data, size, expected);
+            break;
+        case Replacement::Changed:
+            result = changedMeanwhile();
             break;
         case Replacement::Failed:
             result = failedWith(error);
@@ -496,15 +557,24 @@ SafeWriteResult createWithoutATemporaryName(const std::string& path, const uint8
     return written();
 }
 
-SafeWriteResult createFile(const std::string& path, const uint8_t* data, size_t size) {
+SafeWriteResult createFile(const std::string& path, const uint8_t* data, size_t size,
+                           const FileIdentity* expected) {
     Temporary temporary = createTemporary(path, 0666);
     if (temporary.fd < 0) {
         return errno == ENAMETOOLONG ? createWithoutATemporaryName(path, data, size)
                                      : failedWith(errno);
     }
     int error = 0;
-    return fillAndRename(temporary, path, data, size, error) == Filled::Done ? written()
-                                                                             : failedWith(error);
+    switch (fillAndRename(temporary, path, data, size, error, expected)) {
+    case Filled::Done:
+        return written();
+    case Filled::Changed:
+        return changedMeanwhile();
+    case Filled::NotWritten:
+    case Filled::RenameRefused:
+        break;
+    }
+    return failedWith(error);
 }
 
 // The process id a save file's name carries, or nothing when the name is not one a save of the
@@ -546,21 +616,45 @@ bool processRuns(long pid) {
 
 } // namespace
 
-SafeWriteResult writeFileSafely(const char* path, const uint8_t* data, size_t size) {
+FileIdentity identityOfOpenFile(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 ? identityFromStatus(status) : FileIdentity{};
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (!a.exists || !b.exists) {
+        return a.exists == b.exists;
+    }
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           sameTime(a.modified, b.modified) && sameTime(a.changed, b.changed);
+}
+
+SafeWriteResult writeFileSafely(const char* path, const uint8_t* data, size_t size,
+                                const FileIdentity* expected) {
     Target target = findTarget(path);
     if (std::optional<SafeWriteResult> refusal = unreachable(target)) {
         return *refusal;
     }
-    return target.exists ? writeExistingFile(target, data, size)
-                         : createFile(target.path, data, size);
+    if (!stillExpected(target.path, expected)) {
+        return changedMeanwhile();
+    }
+    return target.exists ? writeExistingFile(target, data, size, expected)
+                         : createFile(target.path, data, size, expected);
 }
 
 std::optional<std::string> realFilePath(const char* path) {
+    return findRealFile(path).path;
+}
+
+RealFile findRealFile(const char* path) {
     Target target = findTarget(path);
-    if (target.error != 0) {
-        return std::nullopt;
+    if (target.refusedLink) {
+        return {std::nullopt, target.path, "it is a link another user left in a shared directory"};
     }
-    return target.path;
+    if (target.error != 0) {
+        return {std::nullopt, target.path, std::strerror(target.error)};
+    }
+    return {target.path, {}, {}};
 }
 
 int openFileSafely(const char* path) {
@@ -598,6 +692,9 @@ size_t readUpTo(int fd, uint8_t* buffer, size_t size) {
 }
 
 SaveTurn::SaveTurn(const char* path, int waitMs) {
+    if (waitMs <= 0) {
+        waitMs = saveTurnWaitForTests > 0 ? saveTurnWaitForTests : kSaveTurnWaitMs;
+    }
     Target target = findTarget(path);
     if (target.error != 0) {
         return;
@@ -631,16 +728,34 @@ void removeStaleSaveFiles(const char* path, size_t largestFile) {
     if (target.error != 0) {
         return;
     }
-    const std::string directory = directoryOf(target.path);
-    const std::string prefix = baseNameOf(target.path) + kSaveFileMarker;
-    DIR* listing = ::opendir(directory.c_str());
-    if (listing == nullptr) {
+    const int dirFd = ::open(directoryOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
         return;
     }
-    const int dirFd = ::dirfd(listing);
+    const std::string base = baseNameOf(target.path);
+    removeStaleSaveFilesAt(
+        dirFd, [&base](const std::string& name) { return name == base; }, largestFile);
+    ::close(dirFd);
+}
+
+void removeStaleSaveFilesAt(int dirFd, const std::function<bool(const std::string&)>& isSavedName,
+                            size_t largestFile) {
+    // The listing reads its own descriptor, so the caller's keeps its place and stays open.
+    const int listed = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (listing == nullptr) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
+        return;
+    }
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
-        std::optional<long> pid = saveFileProcess(name, prefix);
+        const size_t marker = name.find(kSaveFileMarker);
+        if (marker == std::string::npos || !isSavedName(name.substr(0, marker))) {
+            continue;
+        }
+        std::optional<long> pid = saveFileProcess(name, name.substr(0, marker) + kSaveFileMarker);
         if (!pid || (processRuns(*pid) && *pid != ::getpid())) {
             continue;
         }
@@ -655,6 +770,60 @@ void removeStaleSaveFiles(const char* path, size_t largestFile) {
     ::closedir(listing);
 }
 
+NewFileResult writeNewFileAt(int dirFd, const std::string& name, const uint8_t* data, size_t size) {
+    NewFileResult result;
+    const std::string prefix = name + kSaveFileMarker + std::to_string(::getpid()) + ".";
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
+        temporary = prefix + randomPart();
+        fd = ::openat(dirFd, temporary.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        result.failure = std::strerror(errno);
+        return result;
+    }
+    bool filled = writeAndFlush(fd, data, size);
+    int error = errno;
+    if (::close(fd) != 0 && filled) {
+        filled = false;
+        error = errno;
+    }
+    if (filled) {
+        // The name is taken only while no file has it; where the file system cannot rename so,
+        // a second link to the temporary does the same.
+        int named = ::renameat2(dirFd, temporary.c_str(), dirFd, name.c_str(), RENAME_NOREPLACE);
+        if (named != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            named = ::linkat(dirFd, temporary.c_str(), dirFd, name.c_str(), 0);
+            if (named == 0) {
+                ::unlinkat(dirFd, temporary.c_str(), 0);
+            }
+        }
+        if (named == 0) {
+            ::fsync(dirFd);
+            result.written = true;
+            return result;
+        }
+        error = errno;
+        result.nameTaken = error == EEXIST;
+    }
+    ::unlinkat(dirFd, temporary.c_str(), 0);
+    result.failure = std::strerror(error);
+    return result;
+}
+
 void setRenameCallForTests(RenameCall call) {
     renameCall = call;
+}
+
+void setFlushCallForTests(FlushCall call) {
+    flushCall = call;
+}
+
+void setSaveTurnWaitForTests(int waitMs) {
+    saveTurnWaitForTests = waitMs;
 }

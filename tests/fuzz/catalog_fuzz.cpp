@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (translated("")[0] != '\0') {
         fail("the empty text was translated");
     }
-    useSourceTexts();
+    // Each input on its own: what one catalog kept must not pile up over millions of them.
+    releaseTranslations();
     return 0;
 }

@@ -1,9 +1,8 @@
 // Fuzz target for the replay loader: any bytes are a replay whole or are refused whole, leaving
-// the tape they were read into as it was. An accepted replay writes back to the very same bytes,
-// its first bytes alone say the same who and what, and it plays to an end within a bounded number
-// of steps, leaving the real program's game, clock, screen and random generator as they were.
-// Every input is also tried sealed (its size field and checksum made right), so that changes get
-// past the checksum to the fields and events behind it.
+// the tape they were read into as it was. An accepted replay writes back to the very same bytes
+// and plays to an end within a bounded number of steps, leaving the real program's game, clock,
+// screen and random generator as they were. Every input is also tried sealed (its size field and
+// checksum made right), so that changes get past the checksum to the fields and events behind it.
 #include "game/game_record.h"
 #include "game/replay_format.h"
 #include "game/replay_playback.h"
@@ -39,12 +38,6 @@ void check(const uint8_t* data, size_t size) {
     }
     if (encodeReplay(tape) != std::vector<uint8_t>(data, data + size)) {
         fail("an accepted replay does not write back to its bytes");
-    }
-    ReplayIdentity identity;
-    if (!replayIdentity(data, std::min(size, kReplayIdentityBytes), identity) ||
-        identity.gameType != tape.gameType || identity.playerName != tape.playerName ||
-        identity.score != tape.end.score || identity.recordedAt != tape.recordedAt) {
-        fail("the first bytes say another who and what than the whole replay");
     }
     GameRecord* const realRecord = gameRecord;
     const int32_t realClock = frameClock;

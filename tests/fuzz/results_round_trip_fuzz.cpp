@@ -5,7 +5,8 @@
 // inputs reach the file through a symbolic link, which must stay one. Then another game puts the
 // input's bytes reversed in the file's place and this run records a second result, or none, and
 // saves again: the file is the other game's tables with that result added, or, when nothing of
-// this run's enters them, the other game's bytes untouched.
+// this run's enters them, the other game's bytes untouched; a file put there short is no table
+// to merge with and gets this run's tables with the result.
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
 
@@ -122,14 +123,24 @@ void mergeWithAnotherGame(const uint8_t* data, size_t size, const std::string& p
                                      std::make_reverse_iterator(data));
     const Result second = resultFrom(other.data(), other.size());
     const bool recording = size % 3 != 0;
-    // What the save must leave, worked out on copies of the tables.
+    // What the save must leave, worked out on copies of the tables. A file no longer whole is
+    // not merged with: this run's tables are written, the result added.
+    const bool otherWhole = other.size() >= size_t{kResultsFileSize};
     HighScoreTable mine = *highScoreTableOf(second.type);
     const bool entersMine = recording && insertResult(mine, second.name, second.score);
-    loadAsAFreshStart(other);
-    const std::vector<uint8_t> theirs = tablesImage();
-    const bool entersTheirs =
-        entersMine && insertResult(*highScoreTableOf(second.type), second.name, second.score);
-    const std::vector<uint8_t> merged = tablesImage();
+    std::vector<uint8_t> theirs;
+    std::vector<uint8_t> merged;
+    bool entersTheirs = true;
+    if (otherWhole) {
+        loadAsAFreshStart(other);
+        theirs = tablesImage();
+        entersTheirs =
+            entersMine && insertResult(*highScoreTableOf(second.type), second.name, second.score);
+        merged = tablesImage();
+    } else {
+        *highScoreTableOf(second.type) = mine;
+        merged = tablesImage();
+    }
     decodeHighScores(image.data(), image.size());
 
     const std::string incoming = real + ".incoming";
@@ -145,8 +156,9 @@ void mergeWithAnotherGame(const uint8_t* data, size_t size, const std::string& p
     }
     const std::vector<uint8_t> now = readFileBytes(real);
     if (entersTheirs ? now != merged : now != other) {
-        fail(entersTheirs ? "the merged file is not the other game's tables with the result"
-                          : "a file this run had nothing to add to was written");
+        fail(!otherWhole    ? "a file no longer whole did not get this run's tables"
+             : entersTheirs ? "the merged file is not the other game's tables with the result"
+                            : "a file this run had nothing to add to was written");
     }
     if (tablesImage() != (entersTheirs ? merged : theirs)) {
         fail("the tables after the merge are not the file's");

@@ -183,14 +183,6 @@ TEST_F(ReplayFileTest, HoldsItsFieldsWhereTheLayoutSaysAndReadsBack) {
     ReplayTape back;
     ASSERT_EQ(decodeReplay(bytes.data(), bytes.size(), back), ReplayProblem::None);
     EXPECT_EQ(back, tape);
-
-    ReplayIdentity identity;
-    ASSERT_TRUE(
-        replayIdentity(bytes.data(), std::min(bytes.size(), kReplayIdentityBytes), identity));
-    EXPECT_EQ(identity.gameType, kColourMode);
-    EXPECT_EQ(identity.playerName, "Mirdan");
-    EXPECT_EQ(identity.score, 345);
-    EXPECT_EQ(identity.recordedAt, 0x0102030405060708);
 }
 
 // Any one byte changed, and any cut, is found: the file is refused whole.

@@ -183,6 +183,119 @@ TEST_F(ReplayFilesTest, TidyingRemovesTheReplaysOfRowsGoneAndWhatKilledSavesLeft
     EXPECT_EQ(fileOfRow(0, 0), folder() + "/" + ann);
 }
 
+// The process id of a process that has ended.
+pid_t endedProcess() {
+    pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(ended, nullptr, 0);
+    return ended;
+}
+
+// A link in the folder with a replay's name, beside a leftover of a killed save of that name:
+// the leftover goes, and nothing is removed or written where the link leads, neither the file
+// it names nor what lies beside that file with a save leftover's name.
+TEST_F(ReplayFilesTest, NothingIsRemovedOrWrittenThroughALinkInTheFolder) {
+    ASSERT_TRUE(saveReplay(tapeOf(0, "Ann", 50, 1), file.c_str()));
+    const std::string victim = dir + "/victim";
+    fs::create_directory(victim);
+    const std::string dead = std::to_string(endedProcess());
+    const std::vector<uint8_t> notes = {'n'};
+    const std::vector<uint8_t> theirs = {'t'};
+    writeFileBytes(victim + "/notes", notes);
+    writeFileBytes(victim + "/notes.brik-save." + dead + ".BBBBBB", theirs);
+    fs::create_symlink("../victim/notes", folder() + "/classic-1-1-1.replay");
+    const std::string leftover = "classic-1-1-1.replay.brik-save." + dead + ".AAAAAA";
+    writeFileBytes(folder() + "/" + leftover, {'x'});
+    fs::create_symlink("../victim/notes", folder() + "/colour-2-2-2.replay");
+    ageBy(folder() + "/colour-2-2-2.replay", 2 * kUnclaimedReplayGraceSeconds);
+
+    removeUnclaimedReplays(file.c_str());
+    EXPECT_EQ(readFileBytes(victim + "/notes"), notes);
+    EXPECT_EQ(readFileBytes(victim + "/notes.brik-save." + dead + ".BBBBBB"), theirs);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder() + "/" + leftover)));
+    EXPECT_TRUE(fs::is_symlink(folder() + "/classic-1-1-1.replay"));
+    EXPECT_EQ(filesIn(victim),
+              (std::vector<std::string>{"notes", "notes.brik-save." + dead + ".BBBBBB"}));
+}
+
+// A replay folder that belongs to another user, who can put anything in it, is not used: the
+// replay is not saved, one line says why, nothing in it is touched, and the results are saved.
+TEST_F(ReplayFilesTest, AnotherUsersFolderIsNotUsed) {
+    if (!runningAsRoot()) {
+        GTEST_SKIP() << "a folder of another user needs root to be made";
+    }
+    ASSERT_EQ(::mkdir(folder().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(folder().c_str(), 0777), 0);
+    ASSERT_EQ(::chown(folder().c_str(), kNobody, kNoGroup), 0);
+    const std::string victim = dir + "/victim";
+    fs::create_directory(victim);
+    const std::string dead = std::to_string(endedProcess());
+    writeFileBytes(victim + "/notes", {'n'});
+    writeFileBytes(victim + "/notes.brik-save." + dead + ".BBBBBB", {'t'});
+    fs::create_symlink("../victim/notes", folder() + "/classic-1-1-1.replay");
+    writeFileBytes(folder() + "/classic-1-1-1.replay.brik-save." + dead + ".AAAAAA", {'x'});
+    writeFileBytes(folder() + "/classic-3-3-3.replay", encodeReplay(tapeOf(0, "Cid", 3, 3)));
+    ageBy(folder() + "/classic-3-3-3.replay", 2 * kUnclaimedReplayGraceSeconds);
+    const std::vector<std::string> before = filesIn(folder());
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveReplay(tapeOf(0, "Ann", 50, 1), file.c_str()));
+    removeUnclaimedReplays(file.c_str());
+    EXPECT_TRUE(saveHighScores(file.c_str()));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "brikavela: the replay of the result was not saved in " + folder() +
+                           ": the folder belongs to another user\n");
+    EXPECT_EQ(filesIn(folder()), before);
+    EXPECT_EQ(filesIn(victim),
+              (std::vector<std::string>{"notes", "notes.brik-save." + dead + ".BBBBBB"}));
+    EXPECT_EQ(readFileBytes(file).size(), size_t{kResultsFileSize});
+    EXPECT_EQ(fileOfRow(0, 0), "");
+}
+
+// A folder link another user left in a shared sticky directory is refused, and the line names it.
+TEST_F(ReplayFilesTest, ARefusedFolderLinkIsNamed) {
+    if (!runningAsRoot()) {
+        GTEST_SKIP() << "a link of another user needs root to be made";
+    }
+    ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+    fs::create_directory(dir + "/elsewhere");
+    fs::create_directory_symlink("elsewhere", folder());
+    ASSERT_EQ(::lchown(folder().c_str(), kNobody, kNoGroup), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveReplay(tapeOf(0, "Ann", 50, 1), file.c_str()));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "brikavela: the replay of the result was not saved in " + folder() +
+                           ": it is a link another user left in a shared directory\n");
+    EXPECT_TRUE(filesIn(dir + "/elsewhere").empty());
+}
+
+// A file that starts as a row's replay does (type, name and score) but does not decode whole
+// never takes the row's claim: the playable replay keeps it and stays, however much older the
+// damaged one says it is.
+TEST_F(ReplayFilesTest, OnlyAReplayThatDecodesWholeClaimsARow) {
+    setRow(0, 0, "Ann", 50);
+    ASSERT_TRUE(saveReplay(tapeOf(0, "Ann", 50, 20), file.c_str()));
+    const std::string playable = fileOfRow(0, 0);
+    ASSERT_NE(playable, "");
+    ReplayTape twin = tapeOf(0, "Ann", 50, 10);
+    twin.events.back() = 0xC3; // no event starts so
+    const std::vector<uint8_t> damaged = encodeReplay(twin);
+    ReplayTape ignored;
+    ASSERT_EQ(decodeReplay(damaged.data(), damaged.size(), ignored), ReplayProblem::Damaged);
+    const std::string twinPath = folder() + "/classic-50-10-1.replay";
+    writeFileBytes(twinPath, damaged);
+    ageBy(twinPath, 2 * kUnclaimedReplayGraceSeconds);
+
+    EXPECT_EQ(fileOfRow(0, 0), playable);
+    removeUnclaimedReplays(file.c_str());
+    EXPECT_TRUE(fs::exists(playable));
+    EXPECT_EQ(fileOfRow(0, 0), playable);
+    ReplayTape loaded;
+    EXPECT_TRUE(loadReplayFile(playable, loaded).loaded);
+}
+
 // A folder the game may not write loses the replay and never the results; so does a file where the
 // folder would be.
 TEST_F(ReplayFilesTest, AFolderThatCannotBeWrittenLosesTheReplayNotTheResults) {

@@ -120,8 +120,9 @@ TEST_F(ResultsMergeTest, ResultsAlreadySavedAreNotAddedAgain) {
     EXPECT_EQ(rowsInImage(readFile(), 1), withRowAt(kDefaultColour, 0, {"Mine too", 500}));
 }
 
-// A run that recorded nothing leaves whatever the file became, byte for byte, as a file put back
-// from a backup or written by another game, and shows its tables.
+// A run that recorded nothing leaves whatever whole file the name came to hold, byte for byte, as
+// a file put back from a backup or written by another game, and shows its tables. (A file no
+// longer whole is not left: see AFileNoLongerWholeGetsTheTablesAsTheyAre.)
 TEST_F(ResultsMergeTest, NothingRecordedLeavesAChangedFileAsItIs) {
     std::mt19937 random(77);
     Bytes noise(10320);
@@ -131,10 +132,8 @@ TEST_F(ResultsMergeTest, NothingRecordedLeavesAChangedFileAsItIs) {
     ResultRows other = withRowAt(kDefaultClassic, 2, {"Alpha", 19});
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"another game's tables", resultsImage(other, kDefaultColour)},
-        {"a short file", Bytes(4000, 0x70)},
         {"an overlong file", Bytes(12000, 0x71)},
         {"random bytes", noise},
-        {"an empty file", Bytes()},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
@@ -179,6 +178,28 @@ TEST_F(ResultsMergeTest, AFileGoneBeforeTheSaveGetsTheTablesAsTheyAre) {
     EXPECT_EQ(classicOnDisk(), withRowAt(loaded, 1, {"Mine", 30}));
 }
 
+// A file emptied or cut short while the game runs (a crash of another program, a copy that
+// stopped half-way, `: > results.dat`) is no table to merge with: as a file gone, it gets the
+// tables this run holds, with or without a result recorded since.
+TEST_F(ResultsMergeTest, AFileNoLongerWholeGetsTheTablesAsTheyAre) {
+    const ResultRows loaded = withRowAt(kDefaultClassic, 0, {"Kept", 70});
+    const Bytes whole = resultsImage(loaded, kDefaultColour);
+    for (size_t left : {size_t{0}, size_t{1}, size_t{5000}, size_t{kResultsFileSize - 1}}) {
+        for (bool records : {false, true}) {
+            SCOPED_TRACE(std::to_string(left) + " bytes left" + (records ? ", a result" : ""));
+            startWith(whole);
+            replaceFile(Bytes(whole.begin(), whole.begin() + static_cast<long>(left)));
+            if (records) {
+                ASSERT_TRUE(recordResult(0, "Mine", 30));
+            }
+            ASSERT_TRUE(saveHighScores(file.c_str()));
+            EXPECT_EQ(readFile().size(), size_t{kResultsFileSize});
+            EXPECT_EQ(classicOnDisk(), records ? withRowAt(loaded, 1, {"Mine", 30}) : loaded);
+            EXPECT_EQ(rowsInImage(readFile(), 1), kDefaultColour);
+        }
+    }
+}
+
 // A save to a file the tables were not loaded from writes the tables as they are.
 TEST_F(ResultsMergeTest, ASaveToAnotherFileWritesTheTables) {
     startWith(resultsImage(kDefaultClassic, kDefaultColour));
@@ -191,9 +212,10 @@ TEST_F(ResultsMergeTest, ASaveToAnotherFileWritesTheTables) {
               withRowAt(kDefaultClassic, 0, {"Mine", 30}));
 }
 
-// The lock another game holds for its save is waited for up to a second; then the save goes
+// The lock another game holds for its save is waited for, here for a second; then the save goes
 // ahead, merging all the same.
-TEST_F(ResultsMergeTest, ASaveThatCannotGetItsTurnGoesAheadAfterASecond) {
+TEST_F(ResultsMergeTest, ASaveThatCannotGetItsTurnGoesAheadAfterItsWait) {
+    setSaveTurnWaitForTests(1000);
     startWith(resultsImage(kDefaultClassic, kDefaultColour));
     replaceFile(resultsImage(withRowAt(kDefaultClassic, 0, {"Alpha", 50}), kDefaultColour));
     int held = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -205,9 +227,30 @@ TEST_F(ResultsMergeTest, ASaveThatCannotGetItsTurnGoesAheadAfterASecond) {
     const double waited =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ::close(held);
+    setSaveTurnWaitForTests(0);
     EXPECT_TRUE(saved);
     EXPECT_GE(waited, 0.9) << "the save did not wait for its turn";
     EXPECT_LT(waited, 30.0);
+    EXPECT_EQ(classicOnDisk(),
+              withRowAt(withRowAt(kDefaultClassic, 0, {"Alpha", 50}), 1, {"Beta", 30}));
+}
+
+// The turn is waited for as long as a save can take on a slow disk: several seconds, not one.
+TEST_F(ResultsMergeTest, ASaveWaitsSecondsForAnotherGamesTurn) {
+    startWith(resultsImage(kDefaultClassic, kDefaultColour));
+    int held = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::thread other([&] {
+        // The other game's save: the file replaced after three seconds, then the turn given back.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        replaceFile(resultsImage(withRowAt(kDefaultClassic, 0, {"Alpha", 50}), kDefaultColour));
+        ::close(held);
+    });
+    ASSERT_TRUE(recordResult(0, "Beta", 30));
+    const bool saved = saveHighScores(file.c_str());
+    other.join();
+    EXPECT_TRUE(saved);
     EXPECT_EQ(classicOnDisk(),
               withRowAt(withRowAt(kDefaultClassic, 0, {"Alpha", 50}), 1, {"Beta", 30}));
 }
@@ -235,6 +278,44 @@ int exitStatusOf(pid_t child) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A flush that takes three seconds, as on a slow or busy disk.
+int slowFlush(int fd) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return ::fsync(fd);
+}
+
+// Two games loaded the same file; the first one's save is slow to reach the disk, and the second
+// ends 0.3 s after it: it waits for the first one's turn, or, when it waits less than the first
+// one takes, saves without it, and the first one, finding the file changed under it, merges
+// again. Either way both results are in the file and both games said they were saved.
+TEST_F(ResultsMergeTest, ASlowSaveAndAnotherGamesSaveKeepBothResults) {
+    for (int secondWaitsMs : {0, 500}) {
+        SCOPED_TRACE(secondWaitsMs == 0 ? "the second game waits as long as it may"
+                                        : "the second game waits half a second");
+        startWith(resultsImage(kDefaultClassic, kDefaultColour));
+        int release[2];
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t first = startWhenReleased(release[0], [&] {
+            setFlushCallForTests(slowFlush);
+            return recordResult(0, "Alpha", 50) && saveHighScores(file.c_str());
+        });
+        const pid_t second = startWhenReleased(release[0], [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (secondWaitsMs > 0) {
+                setSaveTurnWaitForTests(secondWaitsMs);
+            }
+            return recordResult(0, "Beta", 40) && saveHighScores(file.c_str());
+        });
+        ASSERT_EQ(::write(release[1], "go", 2), 2);
+        EXPECT_EQ(exitStatusOf(first), 0);
+        EXPECT_EQ(exitStatusOf(second), 0);
+        ::close(release[0]);
+        ::close(release[1]);
+        EXPECT_EQ(classicOnDisk(),
+                  withRowAt(withRowAt(kDefaultClassic, 0, {"Alpha", 50}), 1, {"Beta", 40}));
+    }
 }
 
 // Two processes loaded the same file and save a result after each of their many games at the

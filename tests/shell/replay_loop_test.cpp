@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -457,6 +458,35 @@ TEST_F(ReplayLoop, AReplayFolderThatCannotBeMadeKeepsTheResults) {
     resetHighScores();
     ASSERT_TRUE(loadHighScores());
     EXPECT_GE(rowOf(0, "Kept", run.finalScore()), 0);
+}
+
+// Every replay the loader takes ends by itself, also one whose game ends at the very top of the
+// clock, where the recorded game's clock can go no further: the hold after its end is the
+// watcher's time.
+TEST_F(ReplayLoop, AReplayEndingAtTheTopOfTheClockStillEnds) {
+    const ReplayTape tape = botGameReplay(0);
+    ASSERT_FALSE(tape.events.empty());
+    int64_t recorded = 0;
+    ReplayEventReader reader(tape.events);
+    for (ReplayEvent event; reader.next(event);) {
+        recorded += event.delta;
+    }
+    for (int64_t beforeTheTop : {int64_t{0}, int64_t{1}, int64_t{4000}, kReplayEndHoldMs - 1}) {
+        SCOPED_TRACE(std::to_string(beforeTheTop) + " ms before the top");
+        ReplayTape shifted = tape;
+        shifted.startClock =
+            static_cast<int32_t>(std::numeric_limits<int32_t>::max() - recorded - beforeTheTop);
+        const std::vector<uint8_t> bytes = encodeReplay(shifted);
+        ReplayTape loaded;
+        ASSERT_EQ(decodeReplay(bytes.data(), bytes.size(), loaded), ReplayProblem::None);
+        LoopHooks hooks;
+        hooks.frameLimit = static_cast<int>(
+            2 * (recorded + kReplayEndHoldMs + 2 * kMaxReplayQuietMs + 1000) / kFrameMs);
+        hooks.beforeMessage = postEachFrame(kFrameMs, [] { return std::vector<Message>{}; });
+        ASSERT_EQ(runBrikavela(hooks, DisplayStart::Windowed, &loaded), 0);
+        EXPECT_LT(framesDrawn(), hooks.frameLimit);
+        EXPECT_GE(int64_t{framesDrawn()} * kFrameMs, kReplayEndHoldMs);
+    }
 }
 
 // A replay shown alone plays to its end, holds it for a while and ends the run by itself; the

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -45,7 +48,8 @@ void PrintTo(const RunEnd& c, std::ostream* out) {
     *out << c.name;
 }
 
-class RunEndTest : public Desktop, public ::testing::WithParamInterface<RunEnd> {
+// Runs of brik_finished_game on a private server, over a results file where any result enters.
+class FinishedGameTest : public Desktop {
   protected:
     // Every colour row 0 points, so any result enters at the top; the classic table as default.
     void seedNoughts() {
@@ -68,7 +72,10 @@ class RunEndTest : public Desktop, public ::testing::WithParamInterface<RunEnd> 
         }
         return false;
     }
+};
 
+class RunEndTest : public FinishedGameTest, public ::testing::WithParamInterface<RunEnd> {
+  protected:
     void typeLost(const XvfbServer& server) {
         for (const char* key : {"shift+l", "o", "s", "t"}) {
             pressKey(server, key);
@@ -160,5 +167,55 @@ INSTANTIATE_TEST_SUITE_P(
                       RunEnd{"TerminateBeforeTheNameBox", Ending::Terminate, false},
                       RunEnd{"ConnectionKilledBeforeTheNameBox", Ending::ConnectionKilled, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The process strace started to trace: its only child.
+pid_t tracedChild(pid_t strace) {
+    std::ifstream children("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) +
+                           "/children");
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
+
+// Two games with a result in the name box end 0.3 s apart, the first one's every flush slowed to
+// three seconds (strace delays its fsync calls): the second waits for the first one's save and
+// then merges, so both results are in the file, and both games end normally.
+TEST_F(FinishedGameTest, TwoGamesEndingTogetherKeepBothResultsHoweverSlowTheFirstSave) {
+    if (::access("/usr/bin/strace", X_OK) != 0) {
+        GTEST_SKIP() << "strace is missing (scripts/install-deps --test installs it)";
+    }
+    seedNoughts();
+    XvfbServer server(640, 480, kNoKeyRepeat);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    std::vector<std::string> environment = environmentOn(server);
+    environment.push_back("MESA_SHADER_CACHE_DISABLE=true");
+    auto slow = startProgram({"/usr/bin/strace", "-f", "--seccomp-bpf", "-o", "/dev/null", "-e",
+                              "trace=fsync", "-e", "inject=fsync:delay_enter=3000000",
+                              BRIK_FINISHED_GAME, "--name-box"},
+                             environment, {}, "slow.txt");
+    auto quick = startProgram({BRIK_FINISHED_GAME, "--name-box"}, environment, {}, "quick.txt");
+    ASSERT_TRUE(waitUntilOver(*slow)) << slow->standardError();
+    ASSERT_TRUE(waitUntilOver(*quick)) << quick->standardError();
+    const pid_t slowGame = tracedChild(slow->pid());
+    if (slowGame <= 0) {
+        GTEST_SKIP() << "strace could not trace the game here: " << slow->standardError();
+    }
+    ASSERT_EQ(::kill(slowGame, SIGTERM), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(::kill(quick->pid(), SIGTERM), 0);
+    for (ChildProcess* game : {slow.get(), quick.get()}) {
+        std::optional<int> status = game->waitForExit(4 * kStartSeconds);
+        ASSERT_TRUE(status.has_value()) << game->whyNoStatus() << "\n" << game->standardError();
+        EXPECT_EQ(*status, 0) << game->standardError();
+        EXPECT_FALSE(contains(game->standardError(), "was not saved")) << game->standardError();
+    }
+    resetHighScores();
+    ASSERT_TRUE(loadHighScores(results().c_str()));
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_STREQ(colourHighScores[row].name, "") << row;
+        EXPECT_EQ(colourHighScores[row].score, kFinalScore) << row;
+    }
+    EXPECT_STREQ(colourHighScores[2].name, "Nought");
+}
 
 } // namespace
