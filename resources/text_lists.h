@@ -97,6 +97,7 @@ inline constexpr const char* kFontTexts[] = {kNewGame,
 // The texts printed on the terminal (in UTF-8).
 inline constexpr const char* kTerminalTexts[] = {kUsage,
                                                  kUnknownArgument,
+                                                 kMissingValue,
                                                  kUnknownLanguage,
                                                  kReplayFileUnreadable,
                                                  kReplayFileIsADirectory,

@@ -175,6 +175,10 @@ inline constexpr auto kUsage =
 // xgettext:python-brace-format
 inline constexpr auto kUnknownArgument =
     translatable(u8"brikavela: непонятный аргумент \"{argument}\"\n");
+// An option that takes a value (--language, --replay) given without one; {option} is the option.
+// xgettext:python-brace-format
+inline constexpr auto kMissingValue =
+    translatable(u8"brikavela: после {option} нужно указать значение\n");
 // A --language the game has no catalog for; {languages} as in the usage text.
 // xgettext:python-brace-format
 inline constexpr auto kUnknownLanguage =

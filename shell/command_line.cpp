@@ -26,6 +26,17 @@ std::string languageList(const std::vector<std::string>& languages) {
     return list;
 }
 
+// An option that takes a value, as the line gives it with none: alone at the end, before an empty
+// argument, or with nothing after its '='.
+bool needsAValue(const std::string& argument) {
+    for (std::string_view option : {kLanguageOption, kReplayOption}) {
+        if (argument == option || argument == std::string(option) + "=") {
+            return true;
+        }
+    }
+    return false;
+}
+
 int printed(std::FILE* stream, const std::string& text, int status) {
     if (std::fputs(text.c_str(), stream) == EOF || std::fflush(stream) != 0) {
         std::fputs(terminalText(texts::kUnwrittenText, {}).c_str(), stderr);
@@ -71,6 +82,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         } else {
             line.action = CommandAction::UsageError;
             line.rejected = argument;
+            line.missingValue =
+                needsAValue(argument) && !(replay && argument.starts_with(kReplayOption));
             return line;
         }
     }
@@ -117,11 +130,17 @@ int answerCommandLine(const CommandLine& line, const std::vector<std::string>& l
         return printed(stdout, usageText(languages), 0);
     case CommandAction::PrintVersion:
         return printed(stdout, versionText(), 0);
-    case CommandAction::UsageError:
-        return printed(stderr,
-                       terminalText(texts::kUnknownArgument, {{"argument", line.rejected}}) +
-                           usageText(languages),
-                       kExitUsage);
+    case CommandAction::UsageError: {
+        std::string option = line.rejected;
+        if (!option.empty() && option.back() == '=') {
+            option.pop_back();
+        }
+        const std::string complaint =
+            line.missingValue
+                ? terminalText(texts::kMissingValue, {{"option", option}})
+                : terminalText(texts::kUnknownArgument, {{"argument", line.rejected}});
+        return printed(stderr, complaint + usageText(languages), kExitUsage);
+    }
     case CommandAction::UnknownLanguage:
         return printed(
             stderr,

@@ -28,6 +28,8 @@ struct CommandLine {
     std::string replayFile;
     // For UsageError: the argument that was not understood.
     std::string rejected;
+    // For UsageError: the rejected argument is an option that needs a value and was given none.
+    bool missingValue = false;
 };
 
 // Reads the arguments after the program's name. Every argument must be an option this program

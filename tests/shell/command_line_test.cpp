@@ -104,6 +104,53 @@ class CommandLineTexts : public ::testing::Test {
     }
 };
 
+// An option given without its value says so, in the interface's language, before the usage text;
+// any other argument not understood is named as such.
+TEST_F(CommandLineTexts, AMissingValueIsNamedAsSuch) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* russian;
+        const char* english;
+    } cases[] = {
+        {{"--language"},
+         "brikavela: после --language нужно указать значение\n",
+         "brikavela: --language needs a value\n"},
+        {{"--language", ""},
+         "brikavela: после --language нужно указать значение\n",
+         "brikavela: --language needs a value\n"},
+        {{"--language="},
+         "brikavela: после --language нужно указать значение\n",
+         "brikavela: --language needs a value\n"},
+        {{"--replay"},
+         "brikavela: после --replay нужно указать значение\n",
+         "brikavela: --replay needs a value\n"},
+        {{"--replay="},
+         "brikavela: после --replay нужно указать значение\n",
+         "brikavela: --replay needs a value\n"},
+        {{"--replay", "a", "--replay", "b"},
+         "brikavela: непонятный аргумент \"--replay\"\n",
+         "brikavela: unrecognised argument \"--replay\"\n"},
+        {{"--lang"},
+         "brikavela: непонятный аргумент \"--lang\"\n",
+         "brikavela: unrecognised argument \"--lang\"\n"},
+    };
+    for (bool english : {false, true}) {
+        if (english) {
+            speakEnglish();
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.arguments.front() + (english ? " in English" : " in Russian"));
+            const CommandLine line = parseCommandLine(c.arguments);
+            ::testing::internal::CaptureStderr();
+            EXPECT_EQ(answerCommandLine(line, {"ru", "en"}), 2);
+            const std::string printed = ::testing::internal::GetCapturedStderr();
+            const std::string expected = english ? c.english : c.russian;
+            EXPECT_EQ(printed.substr(0, expected.size()), expected);
+            EXPECT_EQ(printed.substr(expected.size()), usageText({"ru", "en"}));
+        }
+    }
+}
+
 TEST_F(CommandLineTexts, VersionAndUsageTextsInEachLanguage) {
     EXPECT_EQ(versionText(), "brikavela 1.0\n");
     const struct {
