@@ -1,0 +1,168 @@
+// Presenting the frame: scaled onto the window, only what changed where the window can show part
+// of its picture, paced to the display where the swap does not wait for it.
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/sdl/open_display.h"
+#include "platform/sdl/video.h"
+#include "platform/sdl/video_start.h"
+#include "platform/sdl/x_size_hold.h"
+
+namespace {
+
+// How often the refresh rate of the window's display is looked at again.
+constexpr int64_t kRefreshCheckIntervalUs = 1000000;
+// Where presents show only what changed, every this many frames the whole picture is shown
+// again: whatever may have drawn over the window unannounced lasts a second at most.
+constexpr int kFramesBetweenWholePresents = 60;
+
+bool wholePresentWanted = false;
+bool scaledWholeForTests = false;
+PacingChoice pacingChoice = PacingChoice::Automatic;
+int pretendedRefreshHz = 0;
+
+// The refresh rate of the display that shows the window; 0 when it is not known.
+int refreshRateOf(SDL_Window* window) {
+    if (pretendedRefreshHz > 0) {
+        return pretendedRefreshHz;
+    }
+    int index = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode mode;
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
+}
+
+// When the next frame is due: where the swap does not wait for the display, once the rest of its
+// refresh period has passed; otherwise at once.
+void scheduleNextFrame(Display& d) {
+    int64_t now = processClockUs();
+    if (!d.paced) {
+        d.nextFrameDueUs = now;
+        return;
+    }
+    if (now - d.refreshCheckedUs >= kRefreshCheckIntervalUs) {
+        d.refreshCheckedUs = now;
+        changeFramePacingRefresh(d.pacer, refreshRateOf(d.window.get()));
+    }
+    d.nextFrameDueUs = frameWaitDeadline(d.pacer, now);
+}
+
+// Shows the frame where only what changed since the last frame needs showing: the back buffer
+// keeps the picture between presents (partial presents never swap it away), so the frame is read
+// back and compared with the last one, and only the pixels of the picture that the changed parts
+// can touch are scaled again and shown. Scaling the whole picture is what a present costs a
+// software renderer, and most frames change a small part of it. The whole picture is scaled and
+// shown on the frame after the drawable's size changed; it is shown whole again after the window
+// was exposed and once a second. A new size is taken with a swap: only a swap makes the window
+// system take it.
+void presentChanges(Display& d, int targetWidth, int targetHeight, XSizeHold& hold) {
+    const ColourTarget& f = d.targets.frame;
+    d.targets.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, f.frameBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 frameToTake(d.history, f.width, f.height));
+    const FrameDamage damage = takeFrame(d.history);
+    if (targetWidth != d.swappedWidth || targetHeight != d.swappedHeight) {
+        scaleFrameOnto(d.targets, 0, targetWidth, targetHeight);
+        hold.release();
+        SDL_GL_SwapWindow(d.window.get());
+        d.swappedWidth = targetWidth;
+        d.swappedHeight = targetHeight;
+        d.backBufferWhole = false;
+        return;
+    }
+    const PixelRect whole{0, 0, targetWidth, targetHeight};
+    PixelRect shown;
+    if (!d.backBufferWhole || scaledWholeForTests) {
+        scaleFrameOnto(d.targets, 0, targetWidth, targetHeight);
+        d.backBufferWhole = true;
+        scaledWholeForTests = false;
+        shown = whole;
+    } else {
+        for (int band = 0; band < damage.count; ++band) {
+            shown = unionOf(shown, scaleFrameOnto(d.targets, 0, targetWidth, targetHeight,
+                                                  &damage.bands[band]));
+        }
+        ++d.partialPresents;
+    }
+    if (++d.framesSinceWhole >= kFramesBetweenWholePresents || wholePresentWanted) {
+        shown = whole;
+    }
+    if (shown == whole) {
+        d.framesSinceWhole = 0;
+        wholePresentWanted = false;
+    }
+    // An unchanged frame still presents a pixel: the window sees one present a frame either way.
+    if (shown.empty()) {
+        shown = {0, 0, 1, 1};
+    }
+    hold.release();
+    presentSubBuffer(d.subBuffer, shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
+}
+
+} // namespace
+
+void startPresents(Display& d, bool vsync) {
+    d.paced = pacingChoice == PacingChoice::Always ||
+              (pacingChoice == PacingChoice::Automatic && !videoDriverShowsNothing());
+    int64_t now = processClockUs();
+    startFramePacing(d.pacer, refreshRateOf(d.window.get()),
+                     vsync && pacingChoice != PacingChoice::Always, now);
+    d.refreshCheckedUs = now;
+    d.nextFrameDueUs = now;
+}
+
+void presentFrame() {
+    Display* open = openDisplay();
+    if (open == nullptr) {
+        return;
+    }
+    Display& d = *open;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    XSizeHold hold(d.window.get(), d.holdForSize);
+    if (!drawableWithinBound(d.window.get(), d.bound, drawableWidth, drawableHeight)) {
+        hold.release();
+        askWithinBound(d.window.get(), d.bound, drawableWidth, drawableHeight);
+        scheduleNextFrame(d);
+        return;
+    }
+    if (subBufferPresentUsable(d.subBuffer)) {
+        presentChanges(d, drawableWidth, drawableHeight, hold);
+    } else {
+        scaleFrameOnto(d.targets, 0, drawableWidth, drawableHeight);
+        hold.release();
+        SDL_GL_SwapWindow(d.window.get());
+    }
+    bindFrameForDrawing(d.targets);
+    scheduleNextFrame(d);
+}
+
+int64_t nextFrameDueUs() {
+    return openDisplay() != nullptr ? openDisplay()->nextFrameDueUs : 0;
+}
+
+void presentWholeFrameNext() {
+    wholePresentWanted = true;
+}
+
+void choosePacingForTests(PacingChoice choice) {
+    pacingChoice = choice;
+}
+
+void scaleNextPresentWholeForTests() {
+    scaledWholeForTests = true;
+}
+
+int partialPresentsForTests() {
+    return openDisplay() != nullptr ? openDisplay()->partialPresents : 0;
+}
+
+void pretendRefreshRateForTests(int refreshHz) {
+    pretendedRefreshHz = refreshHz;
+}
+
+const FramePacer* framePacerForTests() {
+    return openDisplay() != nullptr ? &openDisplay()->pacer : nullptr;
+}
