@@ -139,7 +139,9 @@ void closeWindow() {
         releaseFrame(display->targets);
         SDL_GL_MakeCurrent(display->window.get(), nullptr);
     }
-    if (display->window) {
+    // A window opened full-screen says nothing of where the player keeps the window, also where
+    // no window manager made it full-screen (one started later would show its size).
+    if (display->window && !display->openedFullScreen) {
         rememberWindowPlace(display->window.get());
     }
     delete display;

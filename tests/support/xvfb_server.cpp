@@ -138,32 +138,52 @@ XConnection::~XConnection() {
     }
 }
 
+namespace {
+
+// A viewable window with this title among the children of `parent` or, a level down, of theirs:
+// where a window manager put the window inside a frame of its own.
+Window viewableWindowNamed(::Display* display, Window parent, const std::string& title,
+                           Window except, int levels) {
+    Window root = 0;
+    Window above = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, parent, &root, &above, &children, &count)) {
+        return 0;
+    }
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes;
+        if (children[i] != except && XFetchName(display, children[i], &name) && name != nullptr &&
+            title == name && XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable) {
+            found = children[i];
+        }
+        if (name != nullptr) {
+            XFree(name);
+        }
+    }
+    for (unsigned i = 0; i < count && found == 0 && levels > 1; ++i) {
+        found = viewableWindowNamed(display, children[i], title, except, levels - 1);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+// Levels of windows below the root that a program's own window may lie at: its own, or inside a
+// window manager's frame (openbox puts one window between them).
+constexpr int kWindowLevels = 3;
+
+} // namespace
+
 Window XConnection::waitForWindow(const std::string& title, double seconds, Window except) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     do {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes;
-                if (children[i] != except && XFetchName(display_, children[i], &name) &&
-                    name != nullptr && title == name &&
-                    XGetWindowAttributes(display_, children[i], &attributes) &&
-                    attributes.map_state == IsViewable) {
-                    found = children[i];
-                }
-                if (name != nullptr) {
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-        }
+        Window found = viewableWindowNamed(display_, DefaultRootWindow(display_), title, except,
+                                           kWindowLevels);
         if (found != 0) {
             return found;
         }
@@ -220,6 +240,44 @@ std::pair<int, int> XConnection::positionOf(Window window) {
     Window child = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
     return {x, y};
+}
+
+std::optional<XConnection::FrameExtents> XConnection::frameExtentsOf(Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<FrameExtents> extents;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_FRAME_EXTENTS", False), 0,
+                           4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4) {
+        const long* values = reinterpret_cast<const long*>(data);
+        extents = FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                               static_cast<int>(values[2]), static_cast<int>(values[3])};
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return extents;
+}
+
+bool XConnection::windowManagerRunning() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool running =
+        XGetWindowProperty(display_, DefaultRootWindow(display_),
+                           XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && count == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return running;
 }
 
 void XConnection::moveAndResize(Window window, int x, int y, int width, int height) {

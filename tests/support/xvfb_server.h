@@ -60,7 +60,8 @@ class XConnection {
     bool ok() const { return display_ != nullptr; }
 
     // A mapped top-level window with this title, waited for up to seconds; 0 when none appears.
-    // A window other than `except` (so a reopened window can be told from the one before).
+    // A window other than `except` (so a reopened window can be told from the one before). Under
+    // a window manager, the program's own window inside the frame the manager gave it.
     Window waitForWindow(const std::string& title, double seconds, Window except = 0);
 
     // Waits up to seconds for the window to hold the keyboard focus; false when it never does.
@@ -71,6 +72,17 @@ class XConnection {
 
     // Where a window's top-left corner lies on the screen.
     std::pair<int, int> positionOf(Window window);
+
+    // The frame a window manager drew around a window, as it says in _NET_FRAME_EXTENTS: left,
+    // right, top and bottom; nothing until it has said.
+    struct FrameExtents {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        bool operator==(const FrameExtents&) const = default;
+    };
+    std::optional<FrameExtents> frameExtentsOf(Window window);
+
+    // Whether a window manager that follows the desktop conventions manages the screen.
+    bool windowManagerRunning();
 
     // The size limits the window asks of a window manager: the maximum is 0 x 0 when it sets
     // none.
