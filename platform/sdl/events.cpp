@@ -5,6 +5,7 @@
 #include "platform/display.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_translation.h"
+#include "platform/sdl/mixer_upkeep.h"
 #include "platform/sdl/video.h"
 
 #include <algorithm>
@@ -228,6 +229,8 @@ bool pollMessage(Message& out) {
         takeFront(inputMessages, out)) {
         return true;
     }
+    // Sound that went away comes back without the game waiting for it.
+    tendMixerOutput();
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         if (firstPaintTaken) {
             startGamepads();

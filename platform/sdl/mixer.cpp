@@ -1,18 +1,22 @@
 // The shared audio output over one SDL audio device, with buffers mixed on SDL's audio thread.
 #include "platform/mixer.h"
 
+#include "platform/clock.h"
 #include "platform/little_endian.h"
 #include "platform/sdl/alsa_messages.h"
+#include "platform/sdl/mixer_upkeep.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 struct MixerDevice {
@@ -49,6 +53,15 @@ constexpr size_t kOutputSampleBytes = sizeof(int32_t);
 // What a lost buffer holds until it is written again.
 constexpr uint8_t kLostMemoryByte = 0x55;
 
+// An output that went away, opened again on a thread of its own: the thread touches nothing of
+// the output's but what it hands back once done.
+struct Reopening {
+    std::thread worker;
+    std::atomic<bool> done{false};
+    SDL_AudioDeviceID id = 0; // what the worker opened (0: nothing), set before done
+    int64_t nextAttemptMs = 0;
+};
+
 struct Output {
     SDL_AudioDeviceID id = 0;
     uint16_t channels = 0;
@@ -60,6 +73,8 @@ struct Output {
     bool held = false;
     bool openFailed = false;   // the run's one attempt to open the output failed
     bool audioStarted = false; // SDL's audio is started, with or without an open output
+    bool lost = false;         // the output went away; it is tried again now and then
+    Reopening reopening;
 };
 
 // Never destroyed: a sound released during static clean-up still finds the output's state.
@@ -226,10 +241,10 @@ bool validOutputFormat(uint16_t channels, uint32_t samplesPerSecond, uint16_t bi
            (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32);
 }
 
-// Opens the SDL device in exactly this format (SDL converts for the hardware if it must). On
-// failure SDL_GetError() says why.
-bool openOutputDevice(Output& o, uint16_t channels, uint32_t samplesPerSecond,
-                      uint16_t bitsPerSample) {
+// Opens the SDL device in exactly this format (SDL converts for the hardware if it must), paused;
+// 0 when it cannot be opened, and SDL_GetError() says why.
+SDL_AudioDeviceID openSdlOutput(uint16_t channels, uint32_t samplesPerSecond,
+                                uint16_t bitsPerSample) {
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(samplesPerSecond);
     wanted.format = sdlSampleFormat(bitsPerSample);
@@ -237,12 +252,15 @@ bool openOutputDevice(Output& o, uint16_t channels, uint32_t samplesPerSecond,
     wanted.samples = kOutputSampleFrames;
     wanted.callback = fillOutput;
     SDL_AudioSpec obtained{};
-    SDL_AudioDeviceID id = 0;
-    {
-        // Without a sound card alsa-lib prints a screenful on its own; SDL's one reason is enough.
-        QuietAlsaMessages quiet;
-        id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    }
+    // Without a sound card alsa-lib prints a screenful on its own; SDL's one reason is enough.
+    QuietAlsaMessages quiet;
+    return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+}
+
+// Opens the output in this format. On failure SDL_GetError() says why.
+bool openOutputDevice(Output& o, uint16_t channels, uint32_t samplesPerSecond,
+                      uint16_t bitsPerSample) {
+    const SDL_AudioDeviceID id = openSdlOutput(channels, samplesPerSecond, bitsPerSample);
     if (id == 0) {
         return false;
     }
@@ -287,7 +305,22 @@ bool startOutput(Output& o) {
     return true;
 }
 
+// Waits for an attempt to open a lost output again, and closes what it opened.
+void endReopening(Output& o) {
+    Reopening& r = o.reopening;
+    if (r.worker.joinable()) {
+        r.worker.join();
+    }
+    if (r.done && r.id != 0) {
+        SDL_CloseAudioDevice(r.id);
+    }
+    r.done = false;
+    r.id = 0;
+    o.lost = false;
+}
+
 void closeOutputDevice(Output& o) {
+    endReopening(o);
     if (o.id != 0) {
         SDL_CloseAudioDevice(o.id);
         o.id = 0;
@@ -388,7 +421,8 @@ MixerStatus convertForOutput(const Output& o, const MixerBuffer& buffer,
 // Makes the buffer's bytes the ones that play.
 MixerStatus publishSamples(MixerBuffer& buffer) {
     Output& o = output();
-    if (o.id == 0) {
+    // While the output is away its format stays: the samples are ready when it comes back.
+    if (o.id == 0 && !o.lost) {
         return MixerStatus::NoDevice;
     }
     std::vector<int32_t> frames;
@@ -403,7 +437,72 @@ MixerStatus publishSamples(MixerBuffer& buffer) {
     return MixerStatus::Ok;
 }
 
+// The output went away: nothing plays from it any more, and it is closed until it can be opened
+// again. What was playing is cut off, as a sound cut by the loss would be.
+void noteOutputLost(Output& o) {
+    {
+        OutputLock lock;
+        for (MixerBuffer* buffer : o.buffers) {
+            buffer->playing = false;
+        }
+    }
+    SDL_CloseAudioDevice(o.id);
+    o.id = 0;
+    o.lost = true;
+    o.reopening.nextAttemptMs = processClockMs() + kMixerReopenIntervalMs;
+    std::fprintf(stderr,
+                 "brikavela: the sound output went away; the game plays on without sound and "
+                 "tries to open it again every %lld seconds\n",
+                 static_cast<long long>(kMixerReopenIntervalMs / 1000));
+}
+
+// Takes the output an attempt opened again; the buffers' samples, converted for this very format,
+// sound from it at once.
+void takeReopenedOutput(Output& o, SDL_AudioDeviceID id) {
+    o.id = id;
+    o.lost = false;
+    SDL_PauseAudioDevice(id, o.held ? 1 : 0);
+    std::fprintf(stderr, "brikavela: the sound output is back\n");
+}
+
 } // namespace
+
+void tendMixerOutput() {
+    Output& o = output();
+    if (o.id != 0) {
+        if (SDL_GetAudioDeviceStatus(o.id) == SDL_AUDIO_STOPPED) {
+            noteOutputLost(o);
+        }
+        return;
+    }
+    if (!o.lost) {
+        return;
+    }
+    Reopening& r = o.reopening;
+    if (r.worker.joinable()) {
+        if (!r.done) {
+            return;
+        }
+        r.worker.join();
+        const SDL_AudioDeviceID id = r.id;
+        r.done = false;
+        r.id = 0;
+        if (id != 0) {
+            takeReopenedOutput(o, id);
+        } else {
+            r.nextAttemptMs = processClockMs() + kMixerReopenIntervalMs;
+        }
+        return;
+    }
+    if (processClockMs() < r.nextAttemptMs) {
+        return;
+    }
+    r.worker =
+        std::thread([&r, channels = o.channels, rate = o.samplesPerSecond, bits = o.bitsPerSample] {
+            r.id = openSdlOutput(channels, rate, bits);
+            r.done = true;
+        });
+}
 
 MixerStatus openMixerDevice(MixerDevice*& device) {
     device = nullptr;
@@ -458,12 +557,14 @@ MixerStatus setMixerOutputFormat(MixerDevice* device, uint16_t channels, uint32_
     if (!o.buffers.empty()) {
         return MixerStatus::InvalidCall;
     }
-    Output previous = o;
+    const uint16_t previousChannels = o.channels;
+    const uint32_t previousSamplesPerSecond = o.samplesPerSecond;
+    const uint16_t previousBitsPerSample = o.bitsPerSample;
     closeOutputDevice(o);
     if (openOutputDevice(o, channels, samplesPerSecond, bitsPerSample)) {
         return MixerStatus::Ok;
     }
-    if (openOutputDevice(o, previous.channels, previous.samplesPerSecond, previous.bitsPerSample)) {
+    if (openOutputDevice(o, previousChannels, previousSamplesPerSecond, previousBitsPerSample)) {
         return MixerStatus::BadFormat;
     }
     reportNoSound();

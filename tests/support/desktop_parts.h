@@ -30,6 +30,56 @@ class WindowManager {
     bool ok_ = false;
 };
 
+// A private PulseAudio server whose one output is a null sink, named "game": what is played there
+// can be recorded from its monitor. Its socket lies in the directory given.
+class SoundServer {
+  public:
+    explicit SoundServer(const std::filesystem::path& directory);
+    ~SoundServer();
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    // True once the server takes connections.
+    bool ok() const { return ok_; }
+    // Ends the server, as a crash or `pulseaudio -k` would; start() brings it back on the same
+    // socket.
+    void stop();
+    bool start();
+
+    // What a client sets to use this server and no other (PULSE_SERVER, and no autospawn).
+    std::vector<std::string> clientEnvironment() const;
+    std::string log() const;
+
+  private:
+    std::filesystem::path directory_;
+    std::unique_ptr<ChildProcess> process_;
+    int starts_ = 0;
+    bool ok_ = false;
+};
+
+// Records what the sound server's null sink plays (from its monitor, 16-bit stereo at 44.1 kHz)
+// for as long as it lives; the constructor returns once the first samples have arrived.
+class SinkRecording {
+  public:
+    SinkRecording(const SoundServer& server, const std::filesystem::path& file);
+    ~SinkRecording();
+    SinkRecording(const SinkRecording&) = delete;
+    SinkRecording& operator=(const SinkRecording&) = delete;
+
+    // Ends the recording and gives the loudest sample recorded (0 for silence, 32767 at most) and
+    // how many samples there were.
+    int stopAndTakePeak(size_t& samples);
+    // What the recorder said, for a failure's message.
+    const std::string& log() const { return log_; }
+
+  private:
+    std::filesystem::path file_;
+    std::string log_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
 // Why a part could not be started: the package that brings it.
 inline constexpr const char* kNoOpenbox =
     "openbox did not start (scripts/install-deps --test installs it)";
+inline constexpr const char* kNoPulseAudio = "PulseAudio did not start (scripts/install-deps "
+                                             "--test installs pulseaudio and pulseaudio-utils)";
