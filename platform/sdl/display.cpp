@@ -18,6 +18,25 @@ Display* display = nullptr;
 bool cursorShown = true;
 bool minimised = false;
 
+// On Wayland one window serves every opening and only its mode changes: SDL 2.26 with libdecor
+// crashes in the first event dispatch after a decorated window was destroyed and another made
+// (a bare SDL program does the same on weston). Everything else an opening holds (the context,
+// the frame, the title's texture) is made anew there as everywhere.
+WindowPtr keptWindow;
+
+bool keepsItsWindow() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcmp(driver, "wayland") == 0;
+}
+
+// The kept window in the mode of this opening.
+SDL_Window* reuseKeptWindow(bool fullScreen) {
+    SDL_Window* window = keptWindow.get();
+    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowResizable(window, fullScreen ? SDL_FALSE : SDL_TRUE);
+    return keptWindow.release();
+}
+
 // The icon resource: width and height as 16-bit little-endian values, then RGBA rows, top first.
 void setWindowIcon(SDL_Window* window) {
     auto icon = findResource(kResourceIcon, kIconResourceId);
@@ -87,9 +106,10 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
         flags |= SDL_WINDOW_RESIZABLE;
         opening = windowedOpening(width, height);
     }
-    d->window.reset(sdlCheck(
-        SDL_CreateWindow(title, opening.x, opening.y, opening.width, opening.height, flags),
-        "SDL_CreateWindow"));
+    d->window.reset(keptWindow ? reuseKeptWindow(fullScreen)
+                               : sdlCheck(SDL_CreateWindow(title, opening.x, opening.y,
+                                                           opening.width, opening.height, flags),
+                                          "SDL_CreateWindow"));
     if (!d->window) {
         return OpenFailure::WindowNotCreated;
     }
@@ -143,6 +163,9 @@ void closeWindow() {
     // no window manager made it full-screen (one started later would show its size).
     if (display->window && !display->openedFullScreen) {
         rememberWindowPlace(display->window.get());
+    }
+    if (display->window && keepsItsWindow()) {
+        keptWindow = std::move(display->window);
     }
     delete display;
     display = nullptr;

@@ -178,3 +178,63 @@ int SinkRecording::stopAndTakePeak(size_t& samples) {
     }
     return peak;
 }
+
+namespace {
+
+constexpr const char* kWaylandSocket = "wayland-brik";
+constexpr const char* kOutputTitle = "Weston Compositor - screen0";
+
+} // namespace
+
+Compositor::Compositor(const XvfbServer& server, const fs::path& runtimeDirectory, int width,
+                       int height)
+    : runtime_(runtimeDirectory) {
+    fs::create_directories(runtime_);
+    // Wayland's runtime directory belongs to its user alone.
+    fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+    const std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + runtime_.string(),
+                                                  "XDG_RUNTIME_DIR=" + runtime_.string(),
+                                                  "DISPLAY=" + server.name()};
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/weston", "--backend=x11-backend.so",
+                                 std::string("--socket=") + kWaylandSocket,
+                                 "--width=" + std::to_string(width),
+                                 "--height=" + std::to_string(height), "--idle-time=0"},
+        environment, runtime_.string(), (runtime_.parent_path() / "weston.log").string(),
+        ChildStreams{{ChildStream::Null}, {ChildStream::ErrorFile}, {ChildStream::ErrorFile}});
+    const Clock::time_point begun = Clock::now();
+    XConnection x(server.name());
+    while (x.ok() && !process_->ended() && secondsFrom(begun) < kPartStartSeconds) {
+        if (socketListens(runtime_ / kWaylandSocket) && outputWindow(x) != 0) {
+            ok_ = true;
+            return;
+        }
+        process_->waitForExit(0);
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+Compositor::~Compositor() {
+    stop();
+}
+
+void Compositor::stop() {
+    if (process_ && !process_->ended()) {
+        ::kill(process_->pid(), SIGTERM);
+        process_->waitForExit(kPartStartSeconds);
+    }
+    ok_ = false;
+}
+
+std::vector<std::string> Compositor::clientEnvironment() const {
+    return {std::string("WAYLAND_DISPLAY=") + kWaylandSocket,
+            "XDG_RUNTIME_DIR=" + runtime_.string()};
+}
+
+Window Compositor::outputWindow(XConnection& x) const {
+    return x.waitForWindow(kOutputTitle, 0);
+}
+
+std::string Compositor::log() const {
+    return process_ ? process_->standardError() : std::string();
+}

@@ -78,8 +78,38 @@ class SinkRecording {
     std::unique_ptr<ChildProcess> process_;
 };
 
+// Weston on the X server (its X11 backend: one output shown in an X window), with its desktop
+// shell, serving Wayland clients on a socket in the runtime directory given.
+class Compositor {
+  public:
+    Compositor(const XvfbServer& server, const std::filesystem::path& runtimeDirectory, int width,
+               int height);
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    // True once it takes Wayland clients.
+    bool ok() const { return ok_; }
+    // Ends the compositor, as the end of a Wayland session does.
+    void stop();
+
+    // What a client sets to use this compositor natively, with no X display (WAYLAND_DISPLAY and
+    // XDG_RUNTIME_DIR).
+    std::vector<std::string> clientEnvironment() const;
+    // The X window that shows the compositor's output; 0 until it is there.
+    Window outputWindow(XConnection& x) const;
+    std::string log() const;
+
+  private:
+    std::filesystem::path runtime_;
+    std::unique_ptr<ChildProcess> process_;
+    bool ok_ = false;
+};
+
 // Why a part could not be started: the package that brings it.
 inline constexpr const char* kNoOpenbox =
     "openbox did not start (scripts/install-deps --test installs it)";
+inline constexpr const char* kNoWeston =
+    "weston did not start (scripts/install-deps --test installs it)";
 inline constexpr const char* kNoPulseAudio = "PulseAudio did not start (scripts/install-deps "
                                              "--test installs pulseaudio and pulseaudio-utils)";

@@ -140,6 +140,36 @@ XConnection::~XConnection() {
 
 namespace {
 
+// A window's title: its WM_NAME, or the UTF-8 _NET_WM_NAME of a program that sets only that.
+std::string titleOf(::Display* display, Window window) {
+    std::string title;
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name != nullptr) {
+        title = name;
+    }
+    if (name != nullptr) {
+        XFree(name);
+    }
+    if (!title.empty()) {
+        return title;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 256,
+                           False, XInternAtom(display, "UTF8_STRING", False), &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 8) {
+        title.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return title;
+}
+
 // A viewable window with this title among the children of `parent` or, a level down, of theirs:
 // where a window manager put the window inside a frame of its own.
 Window viewableWindowNamed(::Display* display, Window parent, const std::string& title,
@@ -153,15 +183,11 @@ Window viewableWindowNamed(::Display* display, Window parent, const std::string&
         return 0;
     }
     for (unsigned i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
         XWindowAttributes attributes;
-        if (children[i] != except && XFetchName(display, children[i], &name) && name != nullptr &&
-            title == name && XGetWindowAttributes(display, children[i], &attributes) &&
+        if (children[i] != except && titleOf(display, children[i]) == title &&
+            XGetWindowAttributes(display, children[i], &attributes) &&
             attributes.map_state == IsViewable) {
             found = children[i];
-        }
-        if (name != nullptr) {
-            XFree(name);
         }
     }
     for (unsigned i = 0; i < count && found == 0 && levels > 1; ++i) {
