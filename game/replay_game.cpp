@@ -43,21 +43,8 @@ int32_t clockAfter(int32_t clock, uint32_t delta) {
 } // namespace
 
 ReplayGame::ReplayGame() : record_(std::make_unique<GameRecord>()) {
-    recordPointer_ = record_.get();
-}
-
-void ReplayGame::swapWorld() {
-    std::swap(gameRecord, recordPointer_);
-    std::swap_ranges(std::begin(keys_), std::end(keys_), std::begin(keyStateTable));
-    std::swap(windowActive, windowActive_);
-    std::swap(appState, appState_);
-    std::swap(menuDepth, menuDepth_);
-    std::swap(gameResumable, gameResumable_);
-    std::swap(playerCount, playerCount_);
-    std::swap(frameClock, clock_);
-    const uint32_t real = randomGeneratorState();
-    setRandomGeneratorState(randomState_);
-    randomState_ = real;
+    world_.record = record_.get();
+    world_.windowActive = 1;
 }
 
 void ReplayGame::start(int8_t gameType, uint32_t randomState, int32_t startClock) {
@@ -69,14 +56,12 @@ void ReplayGame::start(int8_t gameType, uint32_t randomState, int32_t startClock
         record_->keyDown = gameRecord->keyDown;
         record_->keyRotate = gameRecord->keyRotate;
     }
-    std::fill(std::begin(keys_), std::end(keys_), uint8_t{0});
-    windowActive_ = 1;
-    appState_ = kAppMenu;
-    menuDepth_ = 0;
-    gameResumable_ = 0;
-    playerCount_ = 0;
-    randomState_ = randomState;
-    clock_ = startClock;
+    world_ = GameWorld{};
+    world_.record = record_.get();
+    world_.windowActive = 1;
+    world_.owned.appState = kAppMenu;
+    world_.randomState = randomState;
+    world_.clock = startClock;
     inWorld(startClock, [gameType] {
         startGame(gameType == kClassicMode ? kStartClassicAction : kStartColourAction);
     });
@@ -85,9 +70,9 @@ void ReplayGame::start(int8_t gameType, uint32_t randomState, int32_t startClock
 uint8_t ReplayGame::inputs() const {
     InputKey keys[5];
     inputKeys(*record_, keys);
-    uint8_t bits = windowActive_ != 0 ? kReplayActiveBit : 0;
+    uint8_t bits = world_.windowActive != 0 ? kReplayActiveBit : 0;
     for (const InputKey& k : keys) {
-        if (inTable(k.key) && keys_[k.key] != 0) {
+        if (inTable(k.key) && world_.keys[k.key] != 0) {
             bits |= k.bit;
         }
     }
@@ -95,11 +80,11 @@ uint8_t ReplayGame::inputs() const {
 }
 
 bool ReplayGame::playing() const {
-    return appState_ == kAppGame && !over();
+    return world_.owned.appState == kAppGame && !over();
 }
 
 bool ReplayGame::waitingInMenu() const {
-    return appState_ == kAppMenu && gameResumable_ == 1 && !over();
+    return world_.owned.appState == kAppMenu && world_.owned.gameResumable == 1 && !over();
 }
 
 bool ReplayGame::apply(const ReplayEvent& event) {
@@ -107,7 +92,7 @@ bool ReplayGame::apply(const ReplayEvent& event) {
     if (!fits) {
         return false;
     }
-    const int32_t clock = clockAfter(clock_, event.delta);
+    const int32_t clock = clockAfter(world_.clock, event.delta);
     switch (event.kind) {
     case ReplayEvent::Update:
         if (event.inputs) {
@@ -115,10 +100,10 @@ bool ReplayGame::apply(const ReplayEvent& event) {
             inputKeys(*record_, keys);
             for (const InputKey& k : keys) {
                 if (inTable(k.key)) {
-                    keys_[k.key] = (*event.inputs & k.bit) != 0 ? 1 : 0;
+                    world_.keys[k.key] = (*event.inputs & k.bit) != 0 ? 1 : 0;
                 }
             }
-            windowActive_ = (*event.inputs & kReplayActiveBit) != 0 ? 1 : 0;
+            world_.windowActive = (*event.inputs & kReplayActiveBit) != 0 ? 1 : 0;
         }
         inWorld(clock, [] { updateGame(); });
         break;
@@ -129,7 +114,7 @@ bool ReplayGame::apply(const ReplayEvent& event) {
         inWorld(clock, [] { resumeGame(); });
         break;
     }
-    clock_ = clock;
+    world_.clock = clock;
     return true;
 }
 

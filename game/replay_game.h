@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/game_record.h"
+#include "game/game_world.h"
 #include "game/replay_tape.h"
 #include "state/key_tables.h"
 
@@ -28,8 +29,10 @@ class ReplayGame {
 
     // The game's record.
     const GameRecord& record() const { return *record_; }
+    // The flags the game owns, as they stand in its world.
+    const GameWorldFlags& flags() const { return world_.owned; }
     // The clock of the last event played (the start's before the first).
-    int32_t clock() const { return clock_; }
+    int32_t clock() const { return world_.clock; }
     // The inputs as the game's own key table and window flag hold them now.
     uint8_t inputs() const;
     // True from the start until the game is over, except while it waits in the menu.
@@ -42,31 +45,22 @@ class ReplayGame {
     // Runs f in the game's world, with frameClock at `clock`: what f reads of the game, the key
     // table or the clock is the game's, as it is for drawing it.
     template <typename F> void inWorld(int32_t clock, F&& f) {
-        const int32_t kept = clock_;
-        clock_ = clock;
-        swapWorld();
+        const int32_t kept = world_.clock;
+        world_.clock = clock;
+        exchangeGameWorld(world_);
         f();
-        swapWorld();
-        clock_ = kept;
+        exchangeGameWorld(world_);
+        world_.clock = kept;
     }
 
     // Puts the name the result was recorded with into the record, for the end of the game.
     void setPlayerName(const char* name);
 
   private:
-    // Exchanges everything the game code reads and writes with the real program's.
-    void swapWorld();
-
     std::unique_ptr<GameRecord> record_;
-    GameRecord* recordPointer_ = nullptr;
-    uint8_t keys_[kKeyTableSize] = {};
-    uint8_t windowActive_ = 1;
-    uint8_t appState_ = 0;
-    int8_t menuDepth_ = 0;
-    uint8_t gameResumable_ = 0;
-    int8_t playerCount_ = 0;
-    uint32_t randomState_ = 0;
-    int32_t clock_ = 0;
+    // Everything the game code reads and writes: exchanged with the real program's around each of
+    // the game's calls.
+    GameWorld world_;
 };
 
 // The end a game has reached, in the form a tape keeps it.

@@ -5,34 +5,10 @@
 #include "state/app_state.h"
 #include "state/key_tables.h"
 
-#include <cstring>
-
 namespace {
 
 bool entrySet(int32_t key) {
     return key >= 0 && key < kKeyTableSize && keyStateTable[key] != 0;
-}
-
-bool samePiece(const PieceSlot& a, const PieceSlot& b) {
-    return a.rows == b.rows && a.columns == b.columns && a.pivotColumn == b.pivotColumn &&
-           a.pivotRow == b.pivotRow && std::memcmp(a.cells, b.cells, sizeof a.cells) == 0 &&
-           a.reserved == b.reserved && a.column == b.column && a.row == b.row;
-}
-
-bool sameMessages(const ScoreMessageLog& a, const ScoreMessageLog& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        const ScoreMessage& x = a[i];
-        const ScoreMessage& y = b[i];
-        if (x.text != y.text || x.addedAt != y.addedAt || x.duration != y.duration ||
-            x.colour.red != y.colour.red || x.colour.green != y.colour.green ||
-            x.colour.blue != y.colour.blue) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The real game is on: shown, not over.
@@ -41,16 +17,6 @@ bool realGamePlaying() {
 }
 
 } // namespace
-
-bool sameGame(const GameRecord& a, const GameRecord& b) {
-    return std::memcmp(a.board.cells, b.board.cells, sizeof a.board.cells) == 0 &&
-           std::memcmp(a.edges, b.edges, sizeof a.edges) == 0 && samePiece(a.current, b.current) &&
-           samePiece(a.next, b.next) && a.score == b.score && a.startTime == b.startTime &&
-           a.lastStepTime == b.lastStepTime && a.modeIndex == b.modeIndex &&
-           a.levelIndex == b.levelIndex && a.gameOver == b.gameOver &&
-           (a.gameOver == 0 || a.gameOverTime == b.gameOverTime) &&
-           sameMessages(a.messages, b.messages);
-}
 
 uint8_t ReplayRecorder::realInputs() const {
     const GameRecord& record = *gameRecord;
@@ -61,6 +27,10 @@ uint8_t ReplayRecorder::realInputs() const {
     bits |= entrySet(record.keyDown) ? kReplayDownBit : 0;
     bits |= entrySet(record.keyRotate) ? kReplayRotateBit : 0;
     return bits;
+}
+
+bool ReplayRecorder::followsTheRealGame() const {
+    return sameGame(follower_.record(), *gameRecord) && follower_.flags() == realWorldFlags();
 }
 
 void ReplayRecorder::reset() {
@@ -77,6 +47,7 @@ void ReplayRecorder::beforeUpdate() {
     playingBefore_ = state_ == State::Recording && realGamePlaying();
     if (playingBefore_) {
         inputsBefore_ = realInputs();
+        flagsBefore_ = realWorldFlags();
         lastStepBefore_ = gameRecord->lastStepTime;
     }
 }
@@ -93,14 +64,14 @@ void ReplayRecorder::startTape() {
     tape_.startClock = frameClock;
     lastClock_ = frameClock;
     follower_.start(record.modeIndex, randomBefore_, frameClock);
-    const bool followed = frameClock >= 0 && sameGame(follower_.record(), record);
+    const bool followed = frameClock >= 0 && followsTheRealGame();
     state_ = followed ? State::Recording : State::GivenUp;
 }
 
 void ReplayRecorder::addEvent(const ReplayEvent& event) {
     ReplayEventWriter(tape_.events).add(event);
     lastClock_ = frameClock;
-    const bool followed = follower_.apply(event) && sameGame(follower_.record(), *gameRecord);
+    const bool followed = follower_.apply(event) && followsTheRealGame();
     if (!followed || tape_.events.size() > kMaxRecordedEventBytes) {
         state_ = State::GivenUp;
         tape_ = ReplayTape{};
@@ -128,9 +99,11 @@ void ReplayRecorder::afterUpdate() {
             }
         }
     } else if (playingBefore_ && state_ == State::Recording) {
-        const bool changed = realInputs() != inputsBefore_ ||
+        // A step that moves the piece down sets the step time; any other one that acts takes a
+        // key (the inputs change), ends the game or changes a flag of the game's world.
+        const bool changed = realInputs() != inputsBefore_ || realWorldFlags() != flagsBefore_ ||
                              gameRecord->lastStepTime != lastStepBefore_ ||
-                             gameRecord->gameOver != 0 || appState != kAppGame;
+                             gameRecord->gameOver != 0;
         if (changed && clockWentBack()) {
             state_ = State::GivenUp;
         } else if (changed) {

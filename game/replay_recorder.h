@@ -1,6 +1,7 @@
 // Recording the game being played, from its start to its end, as a tape that plays it again.
 #pragma once
 
+#include "game/game_world.h"
 #include "game/replay_game.h"
 #include "game/replay_tape.h"
 
@@ -44,6 +45,8 @@ class ReplayRecorder {
     void addEvent(const ReplayEvent& event);
     bool clockWentBack() const;
     uint8_t realInputs() const;
+    // Whether the follower holds the real game: the same record and the same flags.
+    bool followsTheRealGame() const;
 
     State state_ = State::Idle;
     ReplayTape tape_;
@@ -57,6 +60,7 @@ class ReplayRecorder {
     bool fedBefore_ = false;
     bool playingBefore_ = false;
     uint8_t inputsBefore_ = 0;
+    GameWorldFlags flagsBefore_;
     int32_t lastStepBefore_ = 0;
     // Messages in the log after the last update step, while the game is on.
     std::optional<size_t> messagesAfterUpdate_;
@@ -64,8 +68,3 @@ class ReplayRecorder {
 
 // Tapes stop growing at this many bytes of events: no replay file could hold more.
 constexpr size_t kMaxRecordedEventBytes = 4 * 1024 * 1024 - 64 * 1024;
-
-// True when two records hold the same game: board, edge flags, both pieces, score, times,
-// mode, whether it is over, and the message log. The screen placement, the name and the key map
-// are not the game's state.
-bool sameGame(const GameRecord& a, const GameRecord& b);

@@ -18,6 +18,8 @@ struct ScoreMessage {
     int32_t addedAt = 0;  // frameClock when the message was added
     int32_t duration = 0; // milliseconds the message lives
     Colour3 colour;       // full colour, reached 500 ms before the end
+
+    bool operator==(const ScoreMessage&) const = default;
 };
 
 // The log of one game, oldest first, without gaps, at most kMaxScoreMessages entries.

@@ -264,7 +264,9 @@ TEST_F(ReplayFileTest, RefusesSealedFieldsOutOfRange) {
 class ReplayWorldTest : public GameTest {};
 
 // A replay started and stepped in the middle of a paused real game leaves everything of the real
-// program as it was: its record, key tables, clock, screen, menu level and random generator.
+// program as it was: its record, key tables, clock, screen, menu level, window flag, player count
+// and random generator. (Each of them is a part of the game's world: one left out of its list
+// would be the real program's for the replay to change.)
 TEST_F(ReplayWorldTest, PlayingAReplayLeavesTheRealGameAlone) {
     startEmpty(kClassicMode, 5000);
     lockAt(0, 2, 0);
@@ -274,6 +276,8 @@ TEST_F(ReplayWorldTest, PlayingAReplayLeavesTheRealGameAlone) {
     frameClock = 9000;
     leaveForMenu(0);
     menuDepth = 1;
+    windowActive = 0;
+    playerCount = 3;
     platformSrand(4242);
     const GameRecord real = record();
     const uint8_t appStateBefore = appState;
@@ -297,6 +301,8 @@ TEST_F(ReplayWorldTest, PlayingAReplayLeavesTheRealGameAlone) {
     EXPECT_EQ(menuDepth, 1);
     EXPECT_EQ(frameClock, 9000);
     EXPECT_EQ(gameResumable, 1);
+    EXPECT_EQ(windowActive, 0);
+    EXPECT_EQ(playerCount, 3);
     EXPECT_EQ(std::memcmp(keysBefore, keyStateTable, sizeof keysBefore), 0);
     EXPECT_EQ(randomGeneratorState(), randomBefore);
     EXPECT_EQ(replay.record().modeIndex, kColourMode);
