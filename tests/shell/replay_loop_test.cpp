@@ -3,6 +3,7 @@
 // results file, loses it with its row, and keeps the results when the replay cannot be saved; a
 // replay file plays alone and ends.
 #include "game/game_record.h"
+#include "game/game_start.h"
 #include "game/replay_format.h"
 #include "game/replay_playback.h"
 #include "menu/menu_tree.h"
@@ -170,7 +171,7 @@ TEST_P(JournalReplay, RecordsItsGamesFrameForFrame) {
     ASSERT_TRUE(loadReplayFile(files[0], made).loaded);
     ReplayTape expected;
     const ReplayFileLoad load = loadReplayFile(committed.string(), expected);
-    ASSERT_TRUE(load.loaded) << committed << " " << load.failure;
+    ASSERT_TRUE(load.loaded) << committed << " problem " << static_cast<int>(load.problem);
     made.recordedAt = expected.recordedAt;
     EXPECT_EQ(made, expected);
 }
@@ -409,6 +410,70 @@ TEST_F(ReplayLoop, ARowPushedOffTheTableLosesItsReplay) {
     ASSERT_TRUE(loadHighScores());
     EXPECT_EQ(rowOf(0, "First", games.firstScore()), -1);
     EXPECT_EQ(rowOf(0, "Second", games.secondScore()), kHighScoreRows - 1);
+}
+
+// A result equal to one the table holds under the same name goes below it; on the results screen
+// after the game, the first arrow marks the new, lower row, not the older one alike.
+TEST_F(ReplayLoop, TheFirstArrowAfterAResultMarksItBelowAnEqualOlderOne) {
+    constexpr int32_t kScore = 30;
+    resetHighScores();
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        std::strcpy(colourHighScores[row].name, row == 4 ? "Tie" : "Other");
+        colourHighScores[row].score = row <= 4 ? kScore + 40 - 10 * row : kScore - row;
+    }
+    ASSERT_EQ(colourHighScores[4].score, kScore);
+    std::vector<uint8_t> bytes(kResultsFileSize);
+    encodeHighScores(bytes.data());
+    writeFileBytes("results.dat", bytes);
+
+    int frame = 0;
+    int8_t marked = kNoMarkedRow;
+    LoopHooks hooks;
+    hooks.frameLimit = 2000;
+    hooks.afterFrame = [&](int drawn) {
+        if (drawn == 1) {
+            // A colour game of kScore points ends: a cell above the well, as a last lock leaves.
+            startGame(kStartColourAction);
+            GameRecord& record = playerRecord(0);
+            record.score = kScore;
+            record.board.cells[boardIndex(0, currentLevel(record).height)] = 1;
+            checkGameOver(0);
+            record.gameOverTime -= 5000; // the name box is open
+        }
+        if (appState == kAppResults && resultsMarkedRow != kNoMarkedRow) {
+            marked = resultsMarkedRow;
+            quitRequested = 1;
+        }
+    };
+    hooks.beforeMessage = postEachFrame(kFrameMs, [&] {
+        ++frame;
+        std::vector<Message> keys;
+        auto tap = [&keys](uint8_t key) {
+            keys.push_back({MessageKind::KeyDown, key, false});
+            keys.push_back({MessageKind::KeyUp, key, false});
+        };
+        if (frame == 3) {
+            keys.push_back({MessageKind::KeyDown, kVkShift, false});
+            tap('T');
+            keys.push_back({MessageKind::KeyUp, kVkShift, false});
+        } else if (frame == 4) {
+            tap('I');
+        } else if (frame == 5) {
+            tap('E');
+        } else if (frame == 6) {
+            tap(kVkReturn);
+        } else if (frame == 8) {
+            tap(kVkDown);
+        }
+        return keys;
+    });
+    ASSERT_EQ(runBrikavela(hooks), 0);
+    EXPECT_EQ(marked, 5);
+    resetHighScores();
+    ASSERT_TRUE(loadHighScores());
+    EXPECT_STREQ(colourHighScores[4].name, "Tie");
+    EXPECT_STREQ(colourHighScores[5].name, "Tie");
+    EXPECT_EQ(colourHighScores[5].score, kScore);
 }
 
 // A run that ends while the name is still being typed records the result as the player left it,
