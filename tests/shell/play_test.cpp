@@ -115,10 +115,26 @@ namespace {
 
 // Frames between two readings of the resident size in the soak.
 constexpr int kMemoryReadEvery = 1000;
+// The soak's frames in a default test run, well within a minute; BRIK_SOAK_FRAMES sets more (or
+// fewer), as scripts/test --long-soak does.
+constexpr int kDefaultSoakFrames = 30000;
+// From this many frames on, the soak has been everywhere: in both kinds of game, past a game over,
+// on the results screen and through full-screen switches.
+constexpr int kSoakFramesThatSeeEverything = 30000;
 
 int soakFrames() {
     const char* frames = std::getenv("BRIK_SOAK_FRAMES");
-    return frames != nullptr ? std::atoi(frames) : 100000;
+    return frames != nullptr ? std::atoi(frames) : kDefaultSoakFrames;
+}
+
+// The software renderer's threads for a test that draws: the cores shared out among the tests
+// the run has going at once (BRIK_TEST_JOBS, which scripts/test sets), all of them for a test
+// run alone.
+unsigned rendererThreads() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const char* jobs = std::getenv("BRIK_TEST_JOBS");
+    const unsigned sharing = jobs != nullptr ? std::max(1, std::atoi(jobs)) : 1;
+    return std::max(1u, cores / sharing);
 }
 
 } // namespace
@@ -128,14 +144,12 @@ int soakFrames() {
 // after every frame and memory does not grow.
 TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
     const int frames = soakFrames();
-    // The soak is about the loop, not the drawing threads, and it runs alone at the end of the
-    // suite: unless the environment chose, the software renderer gets every core (its own
-    // default) instead of the few the game asks for at 640 x 480, which made the soak the
-    // suite's critical path.
-    std::optional<ScopedEnv> everyCoreDrawing;
+    // The soak is about the loop, not the drawing threads, and it is the suite's longest test:
+    // unless the environment chose, the software renderer gets the soak's share of the cores
+    // instead of the few the game asks for at 640 x 480.
+    std::optional<ScopedEnv> sharedCoresDrawing;
     if (std::getenv("LP_NUM_THREADS") == nullptr) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        everyCoreDrawing.emplace("LP_NUM_THREADS", std::to_string(cores).c_str());
+        sharedCoresDrawing.emplace("LP_NUM_THREADS", std::to_string(rendererThreads()).c_str());
     }
     std::mt19937 random(20261222);
     const uint8_t keys[] = {kVkUp,   kVkDown,  kVkLeft,  kVkRight, kVkReturn, kVkEscape,
@@ -181,7 +195,7 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
         } else if (roll < 553 && drawn > 1000) {
             simulateMinimiseForTests(true);
             minimisedFor = 3;
-        } else if (roll == 999 && random() % 8 == 0) {
+        } else if (roll == 999) {
             postMessageForTests({MessageKind::KeyDown, kVkF1, false});
             postMessageForTests({MessageKind::KeyUp, kVkF1, false});
         }
@@ -215,7 +229,7 @@ TEST_F(PlayTest, SoakOfRandomInputOverEveryScreen) {
     ASSERT_EQ(runBrikavela(hooks), 0);
     EXPECT_EQ(framesDrawn(), frames);
     EXPECT_TRUE(screensSeen[kAppMenu]);
-    if (frames >= 100000) {
+    if (frames >= kSoakFramesThatSeeEverything) {
         EXPECT_TRUE(screensSeen[kAppGame]);
         EXPECT_TRUE(screensSeen[kAppResults]);
         EXPECT_TRUE(sawGameOver);
