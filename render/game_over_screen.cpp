@@ -52,7 +52,7 @@ constexpr int32_t kNameY = 185;
 constexpr int8_t kNameSize = 4;
 constexpr FrameBox kNameBox{170, 185, 300, 60};
 
-// Each word stays centred where the design centres it, in whatever language.
+// Each word stays centred where the Russian word stands centred, in whatever language.
 void drawWord(int32_t x, int32_t y, const char* word) {
     const char* shown = translated(word);
     drawTextBlocks(xKeepingCentre(x, word, shown, kWordSize), y, shown, kWordSize);

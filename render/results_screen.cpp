@@ -50,7 +50,7 @@ constexpr int32_t kScoreRightInFontPixels = kResultScoreRight / kLargeTextSize;
 constexpr uint8_t kClassicTable = 0;
 constexpr uint8_t kColourTable = 1;
 
-// The hint's lines for a marked row stand centred where the design's hint is centred.
+// The hint's lines for a marked row stand centred where the screen's own hint is centred.
 constexpr int32_t kHintCentreX = 325;
 // The bar behind a marked row: the width inside the table's frame, the height of a row.
 constexpr int32_t kMarkX = 148;
@@ -157,7 +157,7 @@ void drawTable(const HighScoreTable& table) {
     }
 }
 
-// A text of the interface's language where the design places its source text, kept centred on
+// A text of the interface's language where the screen places its source text, kept centred on
 // the same x.
 void drawTranslatedBlocks(int32_t x, int32_t y, const char* source) {
     const char* shown = translated(source);

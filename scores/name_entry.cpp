@@ -19,8 +19,8 @@ constexpr int kSmallLetterOffset = 32;
 // Room for characters in the name, its terminator aside.
 constexpr size_t kMaxNameLength = kPlayerNameSize - 1;
 
-// The design's keys, and any key the keyboard layout types another letter with (a Cyrillic
-// layout's letters, some of them on punctuation keys).
+// The letter, digit and space keys, and any key the keyboard layout types another letter with (a
+// Cyrillic layout's letters, some of them on punctuation keys).
 bool isTypingKey(int key) {
     return (key >= kVkA && key <= kVkZ) || (key >= kVk0 && key <= kVk9) || key == kVkSpace ||
            heldKeyLetters[key] != 0;
@@ -42,8 +42,8 @@ int soleHeldTypingKey() {
     return found;
 }
 
-// The layout's own letter as it typed it (Shift and Caps Lock already applied), or else the
-// design's: a small Latin letter unless Shift is held, the digit or the space.
+// The layout's own letter as it typed it (Shift and Caps Lock already applied), or else the key's
+// own: a small Latin letter unless Shift is held, the digit or the space.
 char typedCharacter(int key) {
     if (heldKeyLetters[key] != 0) {
         return static_cast<char>(heldKeyLetters[key]);

@@ -283,7 +283,7 @@ const TypedCase kTypedCases[] = {
     {"UkrainianI", 0x0456, SDL_SCANCODE_S, KMOD_NONE, "і", 83, 0xB3},
     {"BulgarianSht", 0x0449, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, "щ", kOemLeftBracket, 0xF9},
     {"GreekAlpha", 0x03B1, SDL_SCANCODE_A, KMOD_NONE, "α", 65, kUnassigned},
-    // Latin letters keep the design's way (their code, Shift from the table): no letter.
+    // Latin letters keep their own way (their code, Shift from the table): no letter.
     {"LatinA", SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a", 65, 0},
     {"LatinShiftedQ", SDLK_q, SDL_SCANCODE_Q, KMOD_LSHIFT, "Q", 81, 0},
     {"LatinCapsLockM", SDLK_m, SDL_SCANCODE_M, KMOD_CAPS, "M", 77, 0},

@@ -387,7 +387,8 @@ TEST_F(Desktop, AReplayFilePlaysAloneAndEndsWithItsGameOrOnEscape) {
         Clock::time_point start = Clock::now();
         std::optional<int> status;
         if (escape) {
-            // Held until the game ends: a press let go of before the next frame is lost by design.
+            // Held until the game ends: a press let go of before the next frame is lost, as the
+            // key tables have it.
             sendKey(server, "keydown", "Escape");
             status = game->waitForExit(kStartSeconds);
             sendKey(server, "keyup", "Escape");

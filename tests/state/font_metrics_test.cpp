@@ -91,7 +91,7 @@ TEST_F(ShippedFont, DrawsExactlyTheAsciiPrintablesAndTheCyrillicLetters) {
         }
     }
     EXPECT_EQ(drawn, expected);
-    // Blank by design: space, the double quote, Yo and yo.
+    // Blank in the font: space, the double quote, Yo and yo.
     for (int blank : {32, 34, 168, 184}) {
         EXPECT_FALSE(hasInk(glyphTable.glyphs[blank])) << blank;
     }
