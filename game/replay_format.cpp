@@ -241,19 +241,3 @@ ReplayProblem decodeReplay(const uint8_t* data, size_t size, ReplayTape& tape) {
     tape = std::move(read);
     return ReplayProblem::None;
 }
-
-const char* replayProblemText(ReplayProblem problem) {
-    switch (problem) {
-    case ReplayProblem::None:
-        return "is a replay";
-    case ReplayProblem::TooLarge:
-        return "is too large to be a replay";
-    case ReplayProblem::NotAReplay:
-        return "is not a Brikavela replay";
-    case ReplayProblem::NewerVersion:
-        return "is a replay from a newer version of Brikavela";
-    case ReplayProblem::Damaged:
-        return "is a damaged replay";
-    }
-    return "is not a replay";
-}

@@ -52,8 +52,5 @@ struct ReplayIdentity {
     int64_t recordedAt = 0;
 };
 
-// A line's worth of why bytes are not a replay, in English, for standard error.
-const char* replayProblemText(ReplayProblem problem);
-
 // CRC-32 (the one of zip and PNG) of the bytes.
 uint32_t replayChecksum(const uint8_t* data, size_t size);

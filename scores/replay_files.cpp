@@ -376,7 +376,6 @@ ReplayFileLoad loadReplayFile(const std::string& path, ReplayTape& tape) {
     if (fd < 0) {
         load.refusal = ReplayFileLoad::CannotOpen;
         load.error = errno;
-        load.failure = std::string("cannot be read: ") + std::strerror(errno);
         return load;
     }
     struct stat status {};
@@ -384,8 +383,6 @@ ReplayFileLoad loadReplayFile(const std::string& path, ReplayTape& tape) {
         ::close(fd);
         const bool directory = S_ISDIR(status.st_mode);
         load.refusal = directory ? ReplayFileLoad::Directory : ReplayFileLoad::NotRegular;
-        load.failure = directory ? "cannot be read: it is a directory"
-                                 : "cannot be read: it is not a regular file";
         return load;
     }
     std::vector<uint8_t> bytes;
@@ -399,8 +396,5 @@ ReplayFileLoad loadReplayFile(const std::string& path, ReplayTape& tape) {
                        ? ReplayProblem::TooLarge
                        : decodeReplay(bytes.data(), bytes.size(), tape);
     load.loaded = load.problem == ReplayProblem::None;
-    if (!load.loaded) {
-        load.failure = replayProblemText(load.problem);
-    }
     return load;
 }

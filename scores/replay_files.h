@@ -49,8 +49,6 @@ struct ReplayFileLoad {
     int error = 0;
     // When the bytes were read but are not a replay this build plays: why (None otherwise).
     ReplayProblem problem = ReplayProblem::None;
-    // When not loaded: why, in a few English words.
-    std::string failure;
 };
 
 // A number that changes whenever this program saves or removes a replay file.

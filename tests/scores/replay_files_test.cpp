@@ -355,7 +355,8 @@ TEST_F(ReplayFilesTest, KilledSavesOfResultsAndTheirReplaysLeaveBothWhole) {
             }
             ReplayTape tape;
             const ReplayFileLoad load = loadReplayFile(folder() + "/" + name, tape);
-            ASSERT_TRUE(load.loaded) << "kill " << kill << ": " << name << " " << load.failure;
+            ASSERT_TRUE(load.loaded) << "kill " << kill << ": " << name << " "
+                                     << "problem " << static_cast<int>(load.problem);
             ++replaysSeen;
         }
         ASSERT_TRUE(loadHighScores(file.c_str()));
