@@ -80,6 +80,7 @@ void buildGameData() {
     gameRecord->keyRight = kVkRight;
     gameRecord->keyDown = kVkDown;
     gameRecord->keyRotate = kVkUp;
+    gameRecord->keyPause = kVkEscape;
 }
 
 void releaseGameData() {

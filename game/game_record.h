@@ -123,6 +123,8 @@ struct GameRecord {
     int32_t keyRight;
     int32_t keyDown;
     int32_t keyRotate;
+    // The key that leaves the game for the menu (Escape unless the player chose another).
+    int32_t keyPause;
 };
 
 // Colour of each cell value, 0..30 (CellPalette).

@@ -1,5 +1,7 @@
 #include "game/game_start.h"
 
+#include "game/game_keys.h"
+
 #include "game/game_record.h"
 #include "game/score_messages.h"
 #include "game/spawn.h"
@@ -74,7 +76,7 @@ void leaveForMenu(int8_t player) {
     }
     appState = kAppMenu;
     menuDepth = 0;
-    takeKeyPress(keyStateTable, kVkEscape);
+    takeMovePress(keyStateTable, pauseKeyOf(record));
 }
 
 bool resumeGame() {
@@ -88,6 +90,8 @@ bool resumeGame() {
         record.startTime = frameClock - record.startTime;
     }
     appState = kAppGame;
+    // Escape resumes, and so does the key the game pauses with (and its pad twin).
     takeKeyPress(keyStateTable, kVkEscape);
+    takeMovePress(keyStateTable, pauseKeyOf(record));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "game/movement.h"
 
+#include "game/game_keys.h"
+
 #include "game/clearing.h"
 #include "game/game_start.h"
 #include "game/spawn.h"
@@ -102,11 +104,6 @@ void shiftRowsDown(PieceTemplate& shape) {
         }
         shape.cells[gridIndex(column, kPieceGridSide - 1)] = 0;
     }
-}
-
-// A key code outside the table is never pressed.
-bool keyPressed(int32_t key) {
-    return key >= 0 && key < kKeyTableSize && keyStateTable[key] == 1;
 }
 
 int32_t playingTime(const GameRecord& record) {
@@ -215,7 +212,7 @@ void updateGame() {
         return;
     }
     GameRecord& record = playerRecord(0);
-    if (windowActive == 0 || keyStateTable[kVkEscape] == 1) {
+    if (windowActive == 0 || movePressed(keyStateTable, pauseKeyOf(record))) {
         leaveForMenu(0);
         return;
     }
@@ -224,7 +221,8 @@ void updateGame() {
     }
     const LevelRecord& level = currentLevel(record);
     // The down key is held, not consumed: it steps again once 25 ms have passed.
-    if (keyPressed(record.keyDown) && playingTime(record) - record.lastStepTime > kDownRepeatMs) {
+    if (movePressed(keyStateTable, downKeyOf(record)) &&
+        playingTime(record) - record.lastStepTime > kDownRepeatMs) {
         stepDown(0);
         // A step that ended the game leaves the finished board and the frozen time alone.
         if (record.gameOver == 1) {
@@ -232,13 +230,13 @@ void updateGame() {
         }
         record.lastStepTime = playingTime(record);
     }
-    if (takeKeyPress(keyStateTable, record.keyLeft)) {
+    if (takeMovePress(keyStateTable, leftKeyOf(record))) {
         moveLeft(0);
     }
-    if (takeKeyPress(keyStateTable, record.keyRight)) {
+    if (takeMovePress(keyStateTable, rightKeyOf(record))) {
         moveRight(0);
     }
-    if (takeKeyPress(keyStateTable, record.keyRotate)) {
+    if (takeMovePress(keyStateTable, rotateKeyOf(record))) {
         rotatePiece(0);
     }
     if (playingTime(record) - record.lastStepTime > gravityIntervalMs(level)) {

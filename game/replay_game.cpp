@@ -1,5 +1,7 @@
 #include "game/replay_game.h"
 
+#include "game/game_keys.h"
+
 #include "game/game_start.h"
 #include "game/movement.h"
 #include "game/score_messages.h"
@@ -16,25 +18,6 @@ namespace {
 
 // As many rows above the well as the game screen shows: a piece that ends the game locks there.
 constexpr int kRowsKeptAboveWell = 6;
-
-// One input bit and the key-table entry it stands for.
-struct InputKey {
-    uint8_t bit;
-    int32_t key;
-};
-
-// The game's keys: Escape and the record's key map.
-void inputKeys(const GameRecord& record, InputKey (&keys)[5]) {
-    keys[0] = {kReplayEscapeBit, kVkEscape};
-    keys[1] = {kReplayLeftBit, record.keyLeft};
-    keys[2] = {kReplayRightBit, record.keyRight};
-    keys[3] = {kReplayDownBit, record.keyDown};
-    keys[4] = {kReplayRotateBit, record.keyRotate};
-}
-
-bool inTable(int32_t key) {
-    return key >= 0 && key < kKeyTableSize;
-}
 
 int32_t clockAfter(int32_t clock, uint32_t delta) {
     return static_cast<int32_t>(static_cast<uint32_t>(clock) + delta);
@@ -55,6 +38,7 @@ void ReplayGame::start(int8_t gameType, uint32_t randomState, int32_t startClock
         record_->keyRight = gameRecord->keyRight;
         record_->keyDown = gameRecord->keyDown;
         record_->keyRotate = gameRecord->keyRotate;
+        record_->keyPause = gameRecord->keyPause;
     }
     world_ = GameWorld{};
     world_.record = record_.get();
@@ -68,13 +52,9 @@ void ReplayGame::start(int8_t gameType, uint32_t randomState, int32_t startClock
 }
 
 uint8_t ReplayGame::inputs() const {
-    InputKey keys[5];
-    inputKeys(*record_, keys);
     uint8_t bits = world_.windowActive != 0 ? kReplayActiveBit : 0;
-    for (const InputKey& k : keys) {
-        if (inTable(k.key) && world_.keys[k.key] != 0) {
-            bits |= k.bit;
-        }
+    for (const MoveKey& move : moveKeysOf(*record_)) {
+        bits |= movePressed(world_.keys, move) ? move.replayBit : 0;
     }
     return bits;
 }
@@ -96,12 +76,8 @@ bool ReplayGame::apply(const ReplayEvent& event) {
     switch (event.kind) {
     case ReplayEvent::Update:
         if (event.inputs) {
-            InputKey keys[5];
-            inputKeys(*record_, keys);
-            for (const InputKey& k : keys) {
-                if (inTable(k.key)) {
-                    world_.keys[k.key] = (*event.inputs & k.bit) != 0 ? 1 : 0;
-                }
+            for (const MoveKey& move : moveKeysOf(*record_)) {
+                setMoveEntries(world_.keys, move, (*event.inputs & move.replayBit) != 0);
             }
             world_.windowActive = (*event.inputs & kReplayActiveBit) != 0 ? 1 : 0;
         }

@@ -1,15 +1,13 @@
 #include "game/replay_recorder.h"
 
+#include "game/game_keys.h"
+
 #include "platform/random.h"
 #include "platform/virtual_keys.h"
 #include "state/app_state.h"
 #include "state/key_tables.h"
 
 namespace {
-
-bool entrySet(int32_t key) {
-    return key >= 0 && key < kKeyTableSize && keyStateTable[key] != 0;
-}
 
 // The real game is on: shown, not over.
 bool realGamePlaying() {
@@ -19,13 +17,10 @@ bool realGamePlaying() {
 } // namespace
 
 uint8_t ReplayRecorder::realInputs() const {
-    const GameRecord& record = *gameRecord;
     uint8_t bits = windowActive != 0 ? kReplayActiveBit : 0;
-    bits |= entrySet(kVkEscape) ? kReplayEscapeBit : 0;
-    bits |= entrySet(record.keyLeft) ? kReplayLeftBit : 0;
-    bits |= entrySet(record.keyRight) ? kReplayRightBit : 0;
-    bits |= entrySet(record.keyDown) ? kReplayDownBit : 0;
-    bits |= entrySet(record.keyRotate) ? kReplayRotateBit : 0;
+    for (const MoveKey& move : moveKeysOf(*gameRecord)) {
+        bits |= movePressed(keyStateTable, move) ? move.replayBit : 0;
+    }
     return bits;
 }
 

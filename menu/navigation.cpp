@@ -1,5 +1,6 @@
 #include "menu/navigation.h"
 
+#include "game/game_keys.h"
 #include "game/game_record.h"
 #include "game/game_start.h"
 #include "menu/menu_tree.h"
@@ -136,9 +137,13 @@ void stepValueUp() {
     }
 }
 
-// Without a game to return to, Escape stays pending until its key-up clears it.
+// Without a game to return to, Escape stays pending until its key-up clears it. The key the game
+// pauses with, when the player gave it another than Escape, resumes it as well.
 void resumeIfPossible() {
-    if (keyStateTable[kVkEscape] == 0 || gameResumable != 1) {
+    const bool asked =
+        keyStateTable[kVkEscape] != 0 ||
+        (gameRecord != nullptr && movePressed(keyStateTable, pauseKeyOf(*gameRecord)));
+    if (!asked || gameResumable != 1) {
         return;
     }
     resumeGame();

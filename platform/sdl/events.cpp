@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/key_names.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/mixer_upkeep.h"
@@ -39,6 +40,8 @@ std::array<uint8_t, 256> keyHolders{};
 std::array<uint8_t, SDL_NUM_SCANCODES> keyOfScancode{};
 // Key changes the pads made, waiting to become messages.
 std::vector<PadKeyEvent> padChanges;
+// The keys read beyond the game's own (setExtraKeysRead).
+std::bitset<kExtraKeyCodes> extraKeysRead;
 
 void queueKey(MessageKind kind, uint8_t key, uint8_t letter = 0) {
     inputMessages.push_back({kind, key, false, letter});
@@ -81,6 +84,19 @@ uint8_t takeLayoutLetter(const SDL_Keysym& keysym) {
     return layoutLetterOf(next.text.text);
 }
 
+// A key the game reads only when asked for (setExtraKeysRead): its code, or 0. A punctuation key
+// is known by its place, whatever the layout types with it; any other by its name.
+int extraKeyOf(const SDL_Keysym& keysym) {
+    if ((keysym.mod & KMOD_ALT) != 0) {
+        return 0;
+    }
+    int key = letterPlaceKeyOf(keysym.scancode);
+    if (key == 0) {
+        key = bindableKeyNamed(SDL_GetKeyName(keysym.sym)).value_or(0);
+    }
+    return key != 0 && extraKeysRead[static_cast<size_t>(key)] ? key : 0;
+}
+
 void takeKeyDown(const SDL_Keysym& keysym) {
     SDL_Scancode code = keysym.scancode;
     const uint8_t letter = takeLayoutLetter(keysym);
@@ -91,6 +107,9 @@ void takeKeyDown(const SDL_Keysym& keysym) {
     int key = virtualKeyOf(keysym);
     if (key == 0 && letter != 0) {
         key = letterPlaceKeyOf(code); // a letter of the layout on a punctuation key
+    }
+    if (key == 0) {
+        key = extraKeyOf(keysym);
     }
     if (key == 0) {
         return;
@@ -119,18 +138,27 @@ void takeKeyUp(const SDL_Keysym& keysym) {
     }
 }
 
+void queuePadChange(uint8_t key, PadKeyChange change) {
+    switch (change) {
+    case PadKeyChange::Press:
+        holdKey(key);
+        break;
+    case PadKeyChange::Again:
+        queueKey(MessageKind::KeyDown, key);
+        break;
+    case PadKeyChange::Release:
+        letGoOfKey(key);
+        break;
+    }
+}
+
+// Each key a pad sends comes with its pad twin, which the game takes beside the key its move was
+// given, so the pad plays whatever keys the keyboard plays with.
 void queuePadChanges() {
     for (const PadKeyEvent& change : padChanges) {
-        switch (change.change) {
-        case PadKeyChange::Press:
-            holdKey(change.key);
-            break;
-        case PadKeyChange::Again:
-            queueKey(MessageKind::KeyDown, change.key);
-            break;
-        case PadKeyChange::Release:
-            letGoOfKey(change.key);
-            break;
+        queuePadChange(change.key, change.change);
+        if (const uint8_t twin = padTwinOf(change.key); twin != 0) {
+            queuePadChange(twin, change.change);
         }
     }
     padChanges.clear();
@@ -245,6 +273,9 @@ bool pollMessage(Message& out) {
         uint8_t key = 0;
         if (dueGamepadRepeat(processClockMs(), key)) {
             out = {MessageKind::KeyDown, key, false};
+            if (const uint8_t twin = padTwinOf(key); twin != 0) {
+                queueKey(MessageKind::KeyDown, twin);
+            }
             return true;
         }
     }
@@ -286,6 +317,10 @@ void waitForMessage(int timeoutMs) {
     }
 }
 
+void setExtraKeysRead(const std::bitset<kExtraKeyCodes>& codes) {
+    extraKeysRead = codes;
+}
+
 void queueWindowMessage(const Message& message) {
     windowMessages.push_back(message);
 }
@@ -313,6 +348,7 @@ void resetMessagesForTests() {
     keyHolders.fill(0);
     keyOfScancode.fill(0);
     forgetGamepadKeysForTests();
+    extraKeysRead.reset();
     paintAfterMinimise = false;
     closeRequested = false;
 }

@@ -25,11 +25,36 @@ constexpr int kNone = -1;
 constexpr int kReturn = 13, kEscape = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 constexpr int kF1 = 112;
 
-// The key messages taken, as "+code" for a key-down and "-code" for a key-up.
+// The pad codes the pads send beside the arrows and Escape, written out as numbers.
+int padTwin(int key) {
+    switch (key) {
+    case kUp:
+        return 0xCB;
+    case kDown:
+        return 0xCC;
+    case kLeft:
+        return 0xCD;
+    case kRight:
+        return 0xCE;
+    case kEscape:
+        return 0xCF;
+    default:
+        return kNone;
+    }
+}
+
+// The key messages taken, as "+code" for a key-down and "-code" for a key-up. A key's pad twin
+// that comes right behind it, the same way, is shown with it as "+code&": a pad's key always is.
 std::string keysOf(const std::vector<Message>& messages) {
     std::string keys;
+    const Message* last = nullptr;
     for (const Message& m : messages) {
         if (m.kind != MessageKind::KeyDown && m.kind != MessageKind::KeyUp) {
+            continue;
+        }
+        if (last != nullptr && last->kind == m.kind && padTwin(last->key) == m.key) {
+            keys += '&';
+            last = nullptr;
             continue;
         }
         if (!keys.empty()) {
@@ -37,6 +62,7 @@ std::string keysOf(const std::vector<Message>& messages) {
         }
         keys += m.kind == MessageKind::KeyDown ? '+' : '-';
         keys += std::to_string(m.key);
+        last = &m;
     }
     return keys;
 }
@@ -55,19 +81,26 @@ std::string setEntries() {
     return set;
 }
 
-// What keysOf shows for one key-down ('+') or key-up ('-') of key, or nothing for kNone.
+// What keysOf shows for one key-down ('+') or key-up ('-') of a pad's key, or nothing for kNone.
 std::string transition(char sign, int key) {
     std::string keys;
     if (key != kNone) {
         keys += sign;
         keys += std::to_string(key);
+        if (padTwin(key) != kNone) {
+            keys += '&';
+        }
     }
     return keys;
 }
 
-// What setEntries shows when key alone is set in both tables.
+// What setEntries shows when a pad's key alone (with its twin) is set in both tables.
 std::string held(int key) {
-    return key == kNone ? "" : " K:" + std::to_string(key) + " H:" + std::to_string(key);
+    std::string set = key == kNone ? "" : " K:" + std::to_string(key) + " H:" + std::to_string(key);
+    if (padTwin(key) != kNone) {
+        set += " K:" + std::to_string(padTwin(key)) + " H:" + std::to_string(padTwin(key));
+    }
+    return set;
 }
 
 // An open window whose first frame has been taken, and controller events allowed without the
@@ -160,22 +193,22 @@ TEST_F(SdlPlayingPads, TheLeftStickPressesArrowsWithADeadZoneAndHysteresis) {
         {SDL_CONTROLLER_AXIS_LEFTX, 3000, ""}, // resting noise
         {SDL_CONTROLLER_AXIS_LEFTX, -3000, ""},
         {SDL_CONTROLLER_AXIS_LEFTX, 15999, ""},
-        {SDL_CONTROLLER_AXIS_LEFTX, 16000, "+39"},
+        {SDL_CONTROLLER_AXIS_LEFTX, 16000, "+39&"},
         {SDL_CONTROLLER_AXIS_LEFTX, 12000, ""}, // wobbling back: still held
         {SDL_CONTROLLER_AXIS_LEFTX, 17000, ""},
         {SDL_CONTROLLER_AXIS_LEFTX, 10000, ""},
-        {SDL_CONTROLLER_AXIS_LEFTX, 9999, "-39"},
+        {SDL_CONTROLLER_AXIS_LEFTX, 9999, "-39&"},
         {SDL_CONTROLLER_AXIS_LEFTX, 15000, ""}, // wobbling out again: not yet pressed
-        {SDL_CONTROLLER_AXIS_LEFTX, -16000, "+37"},
+        {SDL_CONTROLLER_AXIS_LEFTX, -16000, "+37&"},
         {SDL_CONTROLLER_AXIS_LEFTX, -10000, ""},
-        {SDL_CONTROLLER_AXIS_LEFTX, 32767, "-37 +39"}, // flicked across
-        {SDL_CONTROLLER_AXIS_LEFTX, -32768, "-39 +37"},
-        {SDL_CONTROLLER_AXIS_LEFTX, 0, "-37"},
-        {SDL_CONTROLLER_AXIS_LEFTY, -20000, "+38"}, // SDL's y grows downwards
-        {SDL_CONTROLLER_AXIS_LEFTY, 20000, "-38 +40"},
-        {SDL_CONTROLLER_AXIS_LEFTX, -20000, "+37"}, // a diagonal holds both
-        {SDL_CONTROLLER_AXIS_LEFTY, 0, "-40"},
-        {SDL_CONTROLLER_AXIS_LEFTX, 0, "-37"},
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, "-37& +39&"}, // flicked across
+        {SDL_CONTROLLER_AXIS_LEFTX, -32768, "-39& +37&"},
+        {SDL_CONTROLLER_AXIS_LEFTX, 0, "-37&"},
+        {SDL_CONTROLLER_AXIS_LEFTY, -20000, "+38&"}, // SDL's y grows downwards
+        {SDL_CONTROLLER_AXIS_LEFTY, 20000, "-38& +40&"},
+        {SDL_CONTROLLER_AXIS_LEFTX, -20000, "+37&"}, // a diagonal holds both
+        {SDL_CONTROLLER_AXIS_LEFTY, 0, "-40&"},
+        {SDL_CONTROLLER_AXIS_LEFTX, 0, "-37&"},
         {SDL_CONTROLLER_AXIS_RIGHTX, 32767, ""}, // the right stick and triggers are not read
         {SDL_CONTROLLER_AXIS_RIGHTY, -32768, ""},
         {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, ""},
@@ -198,26 +231,26 @@ TEST_F(SdlPlayingPads, HeldDirectionsRepeatButtonsDoNot) {
     ASSERT_TRUE(pad.ok());
     deliver();
     pad.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    EXPECT_EQ(deliver(), "+37");
+    EXPECT_EQ(deliver(), "+37&");
     pad.press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(deliver(), "+13");
     keyStateTable[kLeft] = 0; // the menu took the press
     advanceFakeClock(499);
     EXPECT_EQ(deliver(), "");
     advanceFakeClock(1);
-    EXPECT_EQ(deliver(), "+37");
+    EXPECT_EQ(deliver(), "+37&");
     EXPECT_EQ(keyStateTable[kLeft], 1);
     advanceFakeClock(39);
     EXPECT_EQ(deliver(), "");
     advanceFakeClock(1);
-    EXPECT_EQ(deliver(), "+37");
+    EXPECT_EQ(deliver(), "+37&");
     // A late frame gets one repeat, not a burst.
     advanceFakeClock(400);
-    EXPECT_EQ(deliver(), "+37");
+    EXPECT_EQ(deliver(), "+37&");
     EXPECT_EQ(deliver(), "");
 
     pad.release(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    EXPECT_EQ(deliver(), "-37");
+    EXPECT_EQ(deliver(), "-37&");
     advanceFakeClock(2000);
     EXPECT_EQ(deliver(), "") << "neither the released direction nor the held A repeats";
     pad.release(SDL_CONTROLLER_BUTTON_A);
@@ -225,11 +258,11 @@ TEST_F(SdlPlayingPads, HeldDirectionsRepeatButtonsDoNot) {
 
     // The stick repeats too.
     pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, 32767);
-    EXPECT_EQ(deliver(), "+40");
+    EXPECT_EQ(deliver(), "+40&");
     advanceFakeClock(500);
-    EXPECT_EQ(deliver(), "+40");
+    EXPECT_EQ(deliver(), "+40&");
     pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
-    EXPECT_EQ(deliver(), "-40");
+    EXPECT_EQ(deliver(), "-40&");
     advanceFakeClock(500);
     EXPECT_EQ(deliver(), "");
 }
@@ -243,11 +276,11 @@ TEST_F(SdlPlayingPads, APadPulledOutLetsGoOfItsKeys) {
     pad.press(SDL_CONTROLLER_BUTTON_B);
     pad.tilt(SDL_CONTROLLER_AXIS_LEFTX, -32768);
     deliver();
-    ASSERT_EQ(setEntries(), " K:27 H:27 K:37 H:37 K:40 H:40");
+    ASSERT_EQ(setEntries(), " K:27 H:27 K:37 H:37 K:40 H:40 K:204 H:204 K:205 H:205 K:207 H:207");
     pad.unplug();
     std::string keys = deliver();
-    EXPECT_EQ(std::set<std::string>({"-27", "-37", "-40"}),
-              std::set<std::string>({keys.substr(0, 3), keys.substr(4, 3), keys.substr(8, 3)}))
+    EXPECT_EQ(std::set<std::string>({"-27&", "-37&", "-40&"}),
+              std::set<std::string>({keys.substr(0, 4), keys.substr(5, 4), keys.substr(10, 4)}))
         << keys;
     EXPECT_EQ(setEntries(), "");
     advanceFakeClock(1000);
@@ -261,12 +294,12 @@ TEST_F(SdlPlayingPads, APadRemovedWithoutReleasesLetsGoOfItsKeys) {
     ASSERT_TRUE(pad.ok());
     deliver();
     pad.press(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    EXPECT_EQ(deliver(), "+38");
+    EXPECT_EQ(deliver(), "+38&");
     SDL_Event removed{};
     removed.type = SDL_CONTROLLERDEVICEREMOVED;
     removed.cdevice.which = pad.instance();
     ASSERT_EQ(SDL_PushEvent(&removed), 1);
-    EXPECT_EQ(deliver(), "-38");
+    EXPECT_EQ(deliver(), "-38&");
     advanceFakeClock(1000);
     EXPECT_EQ(deliver(), "");
     pad.release(SDL_CONTROLLER_BUTTON_DPAD_UP);
@@ -281,26 +314,27 @@ TEST_F(SdlPlayingPads, TwoPadsOrAPadAndAKeyboardShareAKey) {
     ASSERT_TRUE(first.ok() && second.ok());
     deliver();
     first.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    EXPECT_EQ(deliver(), "+37");
+    EXPECT_EQ(deliver(), "+37&");
     second.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    EXPECT_EQ(deliver(), "+37");
+    EXPECT_EQ(deliver(), "+37&");
     second.release(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(deliver(), "");
     EXPECT_EQ(setEntries(), held(kLeft));
     second.tilt(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    EXPECT_EQ(deliver(), "+37");
+    EXPECT_EQ(deliver(), "+37&");
     second.unplug();
     EXPECT_EQ(deliver(), "") << "the first pad still holds Left";
     first.release(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    EXPECT_EQ(deliver(), "-37");
+    EXPECT_EQ(deliver(), "-37&");
 
     pushKey(SDL_KEYDOWN, SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE);
     EXPECT_EQ(deliver(), "+40");
     first.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    EXPECT_EQ(deliver(), "+40");
+    EXPECT_EQ(deliver(), "+40&");
     first.release(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    EXPECT_EQ(deliver(), "");
-    EXPECT_EQ(setEntries(), held(kDown)) << "the keyboard still holds Down";
+    // The pad's twin is the pad's alone: it goes, and the keyboard's Down stays.
+    EXPECT_EQ(deliver(), "-204");
+    EXPECT_EQ(setEntries(), " K:40 H:40") << "the keyboard still holds Down";
     pushKey(SDL_KEYUP, SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE);
     EXPECT_EQ(deliver(), "-40");
 }
@@ -312,16 +346,16 @@ TEST_F(SdlPlayingPads, LosingTheFocusLetsGoOfThePads) {
     ASSERT_TRUE(pad.ok());
     deliver();
     pad.press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    EXPECT_EQ(deliver(), "+39");
+    EXPECT_EQ(deliver(), "+39&");
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, windowId_);
-    EXPECT_EQ(deliver(), "-39");
+    EXPECT_EQ(deliver(), "-39&");
     EXPECT_EQ(windowActive, 1);
     advanceFakeClock(1000);
     EXPECT_EQ(deliver(), "") << "no repeat without the focus";
     pad.release(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_EQ(deliver(), "");
     pad.press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    EXPECT_EQ(deliver(), "+39");
+    EXPECT_EQ(deliver(), "+39&");
 }
 
 namespace {
@@ -458,5 +492,5 @@ TEST_F(SdlPlayingPads, EventsOfUnknownPadsButtonsOrAxesChangeNothing) {
     EXPECT_EQ(setEntries(), "");
     // The real pad still works.
     pad.press(SDL_CONTROLLER_BUTTON_B);
-    EXPECT_EQ(deliver(), "+27");
+    EXPECT_EQ(deliver(), "+27&");
 }
