@@ -11,6 +11,21 @@ bool inTable(int32_t key) {
 
 } // namespace
 
+int32_t& recordKeyOf(GameRecord& record, int move) {
+    switch (move) {
+    case kMoveLeft:
+        return record.keyLeft;
+    case kMoveRight:
+        return record.keyRight;
+    case kMoveRotate:
+        return record.keyRotate;
+    case kMoveDown:
+        return record.keyDown;
+    default:
+        return record.keyPause;
+    }
+}
+
 MoveKey pauseKeyOf(const GameRecord& record) {
     return {record.keyPause, kVkPadPause, kReplayEscapeBit};
 }

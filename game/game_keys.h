@@ -15,6 +15,15 @@ struct MoveKey {
     uint8_t replayBit;
 };
 
+// The moves a player gives keys, in the order the controls menu and the settings file list them.
+enum PlayerMove : int { kMoveLeft, kMoveRight, kMoveRotate, kMoveDown, kMovePause, kPlayerMoves };
+
+// The game's own keys of the moves, in that order: the arrows, and Escape to pause.
+inline constexpr uint8_t kOwnMoveKeys[kPlayerMoves] = {37, 39, 38, 40, 27};
+
+// The record's key of a move.
+int32_t& recordKeyOf(GameRecord& record, int move);
+
 // Pause, left, right, down and rotate, as the record gives them keys.
 constexpr int kMoveCount = 5;
 using MoveKeys = std::array<MoveKey, kMoveCount>;

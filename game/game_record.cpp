@@ -1,5 +1,7 @@
 #include "game/game_record.h"
 
+#include "game/game_keys.h"
+
 #include "platform/virtual_keys.h"
 
 #include <cstring>
@@ -76,11 +78,9 @@ void buildGameData() {
         gameModes[m] = {new LevelRecord[1]{kLevelRecords[m]}, 1};
     }
     gameRecord = new GameRecord{};
-    gameRecord->keyLeft = kVkLeft;
-    gameRecord->keyRight = kVkRight;
-    gameRecord->keyDown = kVkDown;
-    gameRecord->keyRotate = kVkUp;
-    gameRecord->keyPause = kVkEscape;
+    for (int move = 0; move < kPlayerMoves; ++move) {
+        recordKeyOf(*gameRecord, move) = kOwnMoveKeys[move];
+    }
 }
 
 void releaseGameData() {

@@ -1,5 +1,7 @@
 #include "menu/menu_tree.h"
 
+#include "menu/menu_actions.h"
+
 #include "language/translation.h"
 #include "resources/texts.h"
 #include "state/font.h"
@@ -35,8 +37,10 @@ MenuItem plainEntry(const char* caption, int8_t action, const char* header = tex
                     MenuList* submenu = nullptr) {
     MenuItem item;
     item.kind = kMenuPlain;
+    item.sourceHeader = header;
     item.header = translated(header);
     item.action = action;
+    item.sourceCaption = caption;
     item.caption = translated(caption);
     item.submenu = submenu;
     return item;
@@ -49,11 +53,31 @@ MenuItem valueEntry(const char* caption, int8_t action, int8_t defaultValue,
     item.kind = kMenuValue;
     item.header = texts::kEmpty;
     item.action = action;
+    item.sourceCaption = caption;
     item.caption = translated(caption);
     item.value = defaultValue;
     item.optionCount = static_cast<int8_t>(options.size());
+    std::copy(options.begin(), options.end(), item.sourceOptions);
     std::transform(options.begin(), options.end(), item.options, translated);
     return item;
+}
+
+// A move's entry of the controls menu: its caption, and its key's name at the right, which
+// Left and Right do not change (showKeysOfMoves fills it in).
+MenuItem moveEntry(const char* caption, int8_t action) {
+    MenuItem item = valueEntry(caption, action, 0, {texts::kEmpty});
+    item.sourceOptions[0] = nullptr;
+    return item;
+}
+
+MenuList* buildControlsList() {
+    return makeList(0, {moveEntry(texts::kMoveLeftCaption, kActionBindLeft),
+                        moveEntry(texts::kMoveRightCaption, kActionBindRight),
+                        moveEntry(texts::kMoveRotateCaption, kActionBindRotate),
+                        moveEntry(texts::kMoveDownCaption, kActionBindDown),
+                        moveEntry(texts::kMovePauseCaption, kActionBindPause),
+                        plainEntry(texts::kDefaultKeys, kActionDefaultKeys),
+                        plainEntry(texts::kBack, kActionBack)});
 }
 
 MenuList* buildNewGameList() {
@@ -72,6 +96,19 @@ MenuList* buildOptionsList() {
                        {texts::kRefresh0HzColours, texts::kRefresh0Hz, texts::kRefresh5Hz,
                         texts::kRefresh10Hz, texts::kRefresh25Hz, texts::kRefresh50Hz,
                         texts::kRefresh100Hz}),
+            // The player's own options come after the title's three, which keep their places.
+            plainEntry(texts::kControls, kActionControls, texts::kEmpty, buildControlsList()),
+            valueEntry(texts::kGameSounds, kActionGameSounds, 0,
+                       {texts::kSettingOff, texts::kSettingOn}),
+            valueEntry(texts::kVolume, kActionVolume, kVolumeSteps - 1,
+                       {texts::kVolume0, texts::kVolume10, texts::kVolume20, texts::kVolume30,
+                        texts::kVolume40, texts::kVolume50, texts::kVolume60, texts::kVolume70,
+                        texts::kVolume80, texts::kVolume90, texts::kVolume100}),
+            valueEntry(texts::kColourMarks, kActionColourMarks, 0,
+                       {texts::kSettingOff, texts::kSettingOn}),
+            valueEntry(
+                texts::kInterfaceLanguage, kActionLanguage, kLanguageOfDesktop,
+                {texts::kLanguageOfTheDesktop, texts::kLanguageRussian, texts::kLanguageEnglish}),
             plainEntry(texts::kBack, 8)});
 }
 
@@ -144,6 +181,59 @@ void releaseMenuList(MenuList* list) {
     }
     delete[] list->items;
     delete list;
+}
+
+namespace {
+
+MenuItem* entryOfActionIn(MenuList* list, int8_t action) {
+    if (list == nullptr) {
+        return nullptr;
+    }
+    for (int i = 0; i < list->itemCount; ++i) {
+        if (list->items[i].submenu == nullptr && list->items[i].action == action) {
+            return &list->items[i];
+        }
+    }
+    for (int i = 0; i < list->itemCount; ++i) {
+        if (MenuItem* found = entryOfActionIn(list->items[i].submenu, action)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void translateList(MenuList* list) {
+    if (list == nullptr) {
+        return;
+    }
+    for (int i = 0; i < list->itemCount; ++i) {
+        MenuItem& item = list->items[i];
+        if (item.sourceHeader != nullptr) {
+            item.header = translated(item.sourceHeader);
+        }
+        if (item.sourceCaption != nullptr) {
+            item.caption = translated(item.sourceCaption);
+        }
+        for (int o = 0; o < std::min<int>(item.optionCount, kMaxMenuOptions); ++o) {
+            if (item.sourceOptions[o] != nullptr) {
+                item.options[o] = translated(item.sourceOptions[o]);
+            }
+        }
+        translateList(item.submenu);
+    }
+}
+
+} // namespace
+
+MenuItem* menuEntryOfAction(int8_t action) {
+    return entryOfActionIn(builtRoot, action);
+}
+
+void translateMenuTree() {
+    translateList(builtRoot);
+    if (menuStack[menuDepth] != nullptr) {
+        rowWidth = measureMenuLevel();
+    }
 }
 
 MenuItem* titleOptionEntry(int index) {

@@ -9,8 +9,8 @@
 constexpr uint8_t kMenuPlain = 'M'; // caption centred; Enter opens the submenu or acts
 constexpr uint8_t kMenuValue = 'W'; // caption left, current option right; Left/Right change it
 
-// Most option captions a value entry can have.
-constexpr int kMaxMenuOptions = 10;
+// Most option captions a value entry can have: the title's ten, and the volume's eleven steps.
+constexpr int kMaxMenuOptions = 11;
 struct MenuList;
 
 // One entry of a level.
@@ -23,6 +23,11 @@ struct MenuItem {
     int8_t optionCount = 0; // 0 for plain entries
     const char* options[kMaxMenuOptions] = {};
     MenuList* submenu = nullptr; // owned; opened by Enter
+    // The source texts of header, caption and options, which the interface's language
+    // translates (null for a text shown as it is, such as a key's name).
+    const char* sourceHeader = nullptr;
+    const char* sourceCaption = nullptr;
+    const char* sourceOptions[kMaxMenuOptions] = {};
 };
 
 // One level of the tree.
@@ -50,3 +55,17 @@ constexpr int kTitleRefreshOption = 2;   // 0..6: 0 Hz tint, 0 Hz, 5, 10, 25, 50
 // The Options list's value entry for a title option (index above); null before the tree is
 // built. The title reads and, for its single flat render, briefly changes these values.
 MenuItem* titleOptionEntry(int index);
+
+// The entry of the built tree with this action code (the first, looking level by level from the
+// root); null when there is none.
+MenuItem* menuEntryOfAction(int8_t action);
+
+// The values of the player's own option entries.
+constexpr int8_t kVolumeSteps = 11; // 0 %, 10 %, ..., 100 %
+constexpr int8_t kLanguageOfDesktop = 0;
+constexpr int8_t kLanguageRussianValue = 1;
+constexpr int8_t kLanguageEnglishValue = 2;
+
+// Gives every text of the built tree in the interface's language now in use (after the language
+// changed), and measures the open level again. Where the menu stands stays as it was.
+void translateMenuTree();

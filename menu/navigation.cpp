@@ -3,12 +3,14 @@
 #include "game/game_keys.h"
 #include "game/game_record.h"
 #include "game/game_start.h"
+#include "menu/controls.h"
 #include "menu/menu_tree.h"
 #include "platform/virtual_keys.h"
 #include "sound/menu_sound.h"
 #include "state/app_state.h"
 #include "state/highlight_state.h"
 #include "state/key_tables.h"
+#include "state/menu_state.h"
 
 void (*menuSoundPlayer)(MenuSound& sound) = playMenuSound;
 
@@ -71,6 +73,8 @@ void openSubmenu(MenuList* submenu) {
     }
     menuDepth = static_cast<int8_t>(depth);
     menuStack[depth] = submenu;
+    // The controls menu shows the keys the moves have now.
+    showKeysOfMoves();
     rowWidth = measureMenuLevel();
     menuSelection[depth] = submenu->rememberedIndex;
     menuScrollTop[depth] = 0;
@@ -118,6 +122,16 @@ void activateSelected() {
     case kActionColourTable:
         showTable(1);
         break;
+    case kActionBindLeft:
+    case kActionBindRight:
+    case kActionBindRotate:
+    case kActionBindDown:
+    case kActionBindPause:
+        startWaitingForKey(entry.action - kActionBindLeft);
+        break;
+    case kActionDefaultKeys:
+        giveMovesTheirOwnKeys();
+        break;
     default:
         break;
     }
@@ -127,6 +141,7 @@ void stepValueDown() {
     MenuItem& entry = selectedEntry();
     if (entry.value > 0 && entry.optionCount > 0) {
         --entry.value;
+        playerOptionsChanged = true;
     }
 }
 
@@ -134,6 +149,7 @@ void stepValueUp() {
     MenuItem& entry = selectedEntry();
     if (entry.value < entry.optionCount - 1 && entry.optionCount > 0) {
         ++entry.value;
+        playerOptionsChanged = true;
     }
 }
 
@@ -156,6 +172,11 @@ void updateMenu() {
         return;
     }
     turnHighlight();
+    // While the controls menu waits for a key, every key is that key.
+    if (waitingForKey()) {
+        takeKeyForMove();
+        return;
+    }
     if (takeKeyPress(keyStateTable, kVkDown)) {
         moveDown();
     }

@@ -3,12 +3,9 @@
 
 #include "platform/messages.h"
 
-#include <bitset>
-
-// One flag per key code, for setExtraKeysRead.
-constexpr int kExtraKeyCodes = 256;
-
 // Takes the next message. A waiting event comes first (key, activate, close); keys come from the
+// keyboard (keys beyond those the game always reads only while state/key_tables.h's
+// extraKeysRead asks for them) and
 // keyboard and from game controllers alike, a held controller direction repeating like a held
 // key. When nothing is waiting, the window is shown and not minimised and its next frame is due
 // (nextFrameDueUs), a Paint message stands for the frame step. Returns false when there is no
@@ -26,11 +23,6 @@ void waitForNextUpdate(bool everyMillisecond);
 // Blocks until an event may be waiting, at most timeoutMs; the loop calls it while minimised
 // instead of spinning.
 void waitForMessage(int timeoutMs);
-
-// The keys beyond those the game always reads (platform/key_names.h) reach the tables only while
-// they are asked for: the keys the player gave the game's moves, and every one a move may have
-// while the controls menu waits for a key. None to start with.
-void setExtraKeysRead(const std::bitset<kExtraKeyCodes>& codes);
 
 // Asks the loop to end through a Close message (signal handlers call this; it is
 // async-signal-safe).

@@ -1,6 +1,8 @@
 // The menu screen: open level, highlight, heading, arrows, title, credits and start-up fade.
 #include "render/menu_screen.h"
 
+#include "game/game_record.h"
+#include "language/translation.h"
 #include "menu/menu_tree.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
@@ -22,6 +24,7 @@ constexpr int32_t kShortLevelBase = 220;
 constexpr int32_t kShortLevelRise = 15;
 constexpr int32_t kHeadingY = 340;
 constexpr int32_t kCreditY = 1;
+constexpr int32_t kPausedLineY = 50;
 constexpr int32_t kCreditX = 1;
 
 // The marching frame sits on the highlight's box: 6 pixels beside the row, 7 below the text.
@@ -142,6 +145,17 @@ void drawOpenLevel() {
     drawChevron(kDownArrow, layout.down);
 }
 
+// A game left waiting in the menu says so on a line of its own, where the menu draws nothing
+// else: above the credits, below the lowest entry and arrow.
+void drawPausedGameLine() {
+    if (gameResumable != 1 || gameRecord == nullptr || gameRecord->gameOver != 0) {
+        return;
+    }
+    const char* line = translated(texts::kGamePaused);
+    setColour(kEntryColour);
+    drawTextPoints(centredX(textWidth(line)), kPausedLineY, line, 1);
+}
+
 void drawCredits() {
     setColour(kCreditColour);
     drawTextPoints(kCreditX, kCreditY, texts::kCreditLine, 1);
@@ -194,6 +208,7 @@ Colour3 arrowColour(ArrowState state) {
 void drawMenuScreen() {
     drawOpenLevel();
     drawTitle(frameClock);
+    drawPausedGameLine();
     drawCredits();
     if (frameClock < kStartupFadeMs) {
         drawScreenShade(startupFadeAlpha(frameClock));

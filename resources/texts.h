@@ -73,6 +73,48 @@ inline constexpr auto kRefresh25Hz = translatable(u8"25 Гц");
 inline constexpr auto kRefresh50Hz = translatable(u8"50 Гц");
 inline constexpr auto kRefresh100Hz = translatable(u8"100 Гц");
 
+// Menu tree: the player's own options, after the title's, and the controls.
+inline constexpr auto kControls = translatable(u8"Управление");
+inline constexpr auto kGameSounds = translatable(u8"Звуки в игре");
+inline constexpr auto kVolume = translatable(u8"Громкость");
+// Signs in the colour game's cells, a shape for each colour, for players who tell colours apart
+// with difficulty.
+inline constexpr auto kColourMarks = translatable(u8"Цветные метки");
+inline constexpr auto kInterfaceLanguage = translatable(u8"Язык интерфейса");
+// The values of the game sounds and the colour marks.
+inline constexpr auto kSettingOff = translatable(u8"Выключены");
+inline constexpr auto kSettingOn = translatable(u8"Включены");
+// The interface language chosen from the desktop's locale, as when the game started.
+inline constexpr auto kLanguageOfTheDesktop = translatable(u8"Язык рабочего стола");
+// The languages by their own names, the same in every language.
+inline constexpr auto kLanguageRussian = toCp1251(u8"Русский");
+inline constexpr auto kLanguageEnglish = toCp1251(u8"English");
+inline constexpr auto kVolume0 = toCp1251(u8"0 %");
+inline constexpr auto kVolume10 = toCp1251(u8"10 %");
+inline constexpr auto kVolume20 = toCp1251(u8"20 %");
+inline constexpr auto kVolume30 = toCp1251(u8"30 %");
+inline constexpr auto kVolume40 = toCp1251(u8"40 %");
+inline constexpr auto kVolume50 = toCp1251(u8"50 %");
+inline constexpr auto kVolume60 = toCp1251(u8"60 %");
+inline constexpr auto kVolume70 = toCp1251(u8"70 %");
+inline constexpr auto kVolume80 = toCp1251(u8"80 %");
+inline constexpr auto kVolume90 = toCp1251(u8"90 %");
+inline constexpr auto kVolume100 = toCp1251(u8"100 %");
+// The moves of the controls menu; each shows its key at the right.
+inline constexpr auto kMoveLeftCaption = translatable(u8"Влево");
+inline constexpr auto kMoveRightCaption = translatable(u8"Вправо");
+inline constexpr auto kMoveRotateCaption = translatable(u8"Поворот");
+inline constexpr auto kMoveDownCaption = translatable(u8"Вниз");
+// The key that leaves the game for the menu.
+inline constexpr auto kMovePauseCaption = translatable(u8"Пауза в игре");
+// Gives every move its key of the game's own again.
+inline constexpr auto kDefaultKeys = translatable(u8"Клавиши по умолчанию");
+// Shown in place of a move's key while the menu waits for the key to give it.
+inline constexpr auto kPressAKey = translatable(u8"Нажмите клавишу");
+
+// Menu screen: the line shown while a game waits in the menu (no other text stands there).
+inline constexpr auto kGamePaused = translatable(u8"Пауза - Escape: продолжить");
+
 // Menu screen credit lines.
 inline constexpr auto kCreditLine = toCp1251(u8"Brikavela v1.0 by Mirdan from Kestrova");
 inline constexpr auto kPortCreditLine = toCp1251(u8"Linux SDL2/OpenGL edition");

@@ -12,14 +12,15 @@
 //   [colours]   marks = on | off
 #pragma once
 
+#include "game/game_keys.h"
 #include "settings/ini_text.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The moves a key is given for, in the order the controls menu lists them.
-enum SettingsMove : int { kMoveLeft, kMoveRight, kMoveRotate, kMoveDown, kMovePause, kMoves };
+// The moves a key is given for (game/game_keys.h), in the order the controls menu lists them.
+constexpr int kMoves = kPlayerMoves;
 
 // Every value the player may keep.
 struct Settings {
@@ -33,8 +34,9 @@ struct Settings {
     // The window's size when it was last left; 0 x 0 when never kept.
     int windowWidth = 0;
     int windowHeight = 0;
-    // The key of each move (SettingsMove), by code.
-    uint8_t keys[kMoves] = {37, 39, 38, 40, 27};
+    // The key of each move (PlayerMove), by code.
+    uint8_t keys[kMoves] = {kOwnMoveKeys[0], kOwnMoveKeys[1], kOwnMoveKeys[2], kOwnMoveKeys[3],
+                            kOwnMoveKeys[4]};
     bool gameSounds = false;
     int volume = 100;
     bool colourMarks = false;

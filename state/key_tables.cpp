@@ -5,11 +5,16 @@
 uint8_t keyStateTable[kKeyTableSize];
 uint8_t heldKeyTable[kKeyTableSize];
 uint8_t heldKeyLetters[kKeyTableSize];
+std::bitset<kKeyTableSize> extraKeysRead;
+uint8_t lastKeyDown = 0;
+uint32_t keyDownCount = 0;
 
 void recordKeyDown(uint8_t key, uint8_t letter) {
     keyStateTable[key] = 1;
     heldKeyTable[key] = 1;
     heldKeyLetters[key] = letter;
+    lastKeyDown = key;
+    ++keyDownCount;
 }
 
 void recordKeyUp(uint8_t key) {

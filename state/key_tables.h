@@ -1,6 +1,7 @@
 // The two keyboard tables the window procedure fills and the menu, game and screens read.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 // Size of each table: one entry per virtual-key code.
@@ -14,6 +15,16 @@ extern uint8_t heldKeyTable[kKeyTableSize];
 // is not a Latin letter (its Windows-1251 byte, 0x98 for one the code page lacks); 0 for a key
 // that types a Latin letter or none, and for every key that is up.
 extern uint8_t heldKeyLetters[kKeyTableSize];
+
+// The keys beyond those the game always reads (platform/key_names.h) reach the tables only while
+// they are set here: the keys the player gave the game's moves, and every one a move may have
+// while the controls menu waits for a key. None to start with.
+extern std::bitset<kKeyTableSize> extraKeysRead;
+
+// The last key-down message recorded, and how many there have been: for the one consumer that
+// waits for whichever key comes next (the controls menu).
+extern uint8_t lastKeyDown;
+extern uint32_t keyDownCount;
 
 // Records a key-down message in both tables, with the letter the layout typed with it.
 void recordKeyDown(uint8_t key, uint8_t letter = 0);

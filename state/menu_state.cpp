@@ -5,3 +5,4 @@ MenuList* menuStack[kMenuStackSize] = {};
 int8_t menuSelection[kMenuStackSize] = {};
 int8_t menuScrollTop[kMenuStackSize] = {};
 int32_t rowWidth = 0;
+bool playerOptionsChanged = false;

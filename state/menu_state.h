@@ -21,3 +21,7 @@ extern int8_t menuSelection[kMenuStackSize];
 extern int8_t menuScrollTop[kMenuStackSize];
 // Width of the open level in font pixels, as the menu measured it.
 extern int32_t rowWidth;
+
+// Set when the player changed one of the options in the menu (a value, a key); whoever keeps the
+// options takes it back.
+extern bool playerOptionsChanged;

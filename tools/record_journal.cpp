@@ -47,7 +47,9 @@ std::deque<std::vector<Message>> tourScript() {
     tap(kVkRight); // wave: "Быстрая"
     tap(kVkDown);
     tap(kVkLeft); // refresh: "10 Гц"
-    tap(kVkDown);
+    for (int entry = 3; entry < 9; ++entry) {
+        tap(kVkDown); // past the player's own options, the level scrolling at the last
+    }
     tap(kVkReturn); // "Возврат"
     tap(kVkDown);   // "Лучшие результаты"
     tap(kVkReturn);

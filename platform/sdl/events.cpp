@@ -8,6 +8,7 @@
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/mixer_upkeep.h"
 #include "platform/sdl/video.h"
+#include "state/key_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -40,8 +41,6 @@ std::array<uint8_t, 256> keyHolders{};
 std::array<uint8_t, SDL_NUM_SCANCODES> keyOfScancode{};
 // Key changes the pads made, waiting to become messages.
 std::vector<PadKeyEvent> padChanges;
-// The keys read beyond the game's own (setExtraKeysRead).
-std::bitset<kExtraKeyCodes> extraKeysRead;
 
 void queueKey(MessageKind kind, uint8_t key, uint8_t letter = 0) {
     inputMessages.push_back({kind, key, false, letter});
@@ -84,7 +83,7 @@ uint8_t takeLayoutLetter(const SDL_Keysym& keysym) {
     return layoutLetterOf(next.text.text);
 }
 
-// A key the game reads only when asked for (setExtraKeysRead): its code, or 0. A punctuation key
+// A key the game reads only when asked for (extraKeysRead): its code, or 0. A punctuation key
 // is known by its place, whatever the layout types with it; any other by its name.
 int extraKeyOf(const SDL_Keysym& keysym) {
     if ((keysym.mod & KMOD_ALT) != 0) {
@@ -315,10 +314,6 @@ void waitForMessage(int timeoutMs) {
         !closeRequested) {
         SDL_WaitEventTimeout(nullptr, timeoutMs);
     }
-}
-
-void setExtraKeysRead(const std::bitset<kExtraKeyCodes>& codes) {
-    extraKeysRead = codes;
 }
 
 void queueWindowMessage(const Message& message) {

@@ -41,7 +41,8 @@ TEST_F(MenuTreeTest, EveryPlainEntryAsDesigned) {
         {0, 0, texts::kClassicGame, 9, texts::kEmpty, false},
         {0, 1, texts::kColourGame, 12, texts::kEmpty, false},
         {0, 2, texts::kBack, 8, texts::kEmpty, false},
-        {1, 3, texts::kBack, 8, texts::kEmpty, false},
+        {1, 3, texts::kControls, 15, texts::kEmpty, true},
+        {1, 8, texts::kBack, 8, texts::kEmpty, false},
         {2, 0, texts::kClassicGame, 13, texts::kEmpty, false},
         {2, 1, texts::kColourGame, 14, texts::kEmpty, false},
         {2, 2, texts::kBack, 8, texts::kEmpty, false},
@@ -71,8 +72,8 @@ TEST_F(MenuTreeTest, LevelSizesAndRememberedEntries) {
         int8_t rememberedIndex;
     };
     const LevelCase cases[] = {
-        {root(), 4, 0},       {submenuOf(0), 3, 0}, {submenuOf(1), 4, 0},
-        {submenuOf(2), 3, 0}, {submenuOf(3), 2, 1},
+        {root(), 4, 0},       {submenuOf(0), 3, 0}, {submenuOf(1), 9, 0},
+        {submenuOf(2), 3, 0}, {submenuOf(3), 2, 1}, {submenuOf(1)->items[3].submenu, 7, 0},
     };
     for (const LevelCase& c : cases) {
         ASSERT_NE(c.level, nullptr);
@@ -120,6 +121,63 @@ TEST_F(MenuTreeTest, TheTitleOptionsWithTheirCaptionsAndDefaults) {
         }
         EXPECT_EQ(titleOptionEntry(i), &item);
     }
+}
+
+// After the title's three, which keep their places: the controls, then the player's own options
+// with the values a game without a settings file has (no game sounds, full volume, no marks,
+// the desktop's language), then "Возврат".
+TEST_F(MenuTreeTest, ThePlayersOwnOptionsComeAfterTheTitles) {
+    struct OptionCase {
+        int index;
+        const char* caption;
+        int8_t action;
+        int8_t defaultValue;
+        std::vector<const char*> options;
+    };
+    const OptionCase cases[] = {
+        {4, texts::kGameSounds, 16, 0, {texts::kSettingOff, texts::kSettingOn}},
+        {5,
+         texts::kVolume,
+         17,
+         10,
+         {"0 %", "10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %", "80 %", "90 %", "100 %"}},
+        {6, texts::kColourMarks, 18, 0, {texts::kSettingOff, texts::kSettingOn}},
+        {7,
+         texts::kInterfaceLanguage,
+         19,
+         0,
+         {texts::kLanguageOfTheDesktop, "\xD0\xF3\xF1\xF1\xEA\xE8\xE9", "English"}},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        const MenuItem& item = submenuOf(1)->items[c.index];
+        EXPECT_EQ(item.kind, 'W');
+        EXPECT_STREQ(item.caption, c.caption);
+        EXPECT_EQ(item.action, c.action);
+        EXPECT_EQ(item.value, c.defaultValue);
+        ASSERT_EQ(item.optionCount, static_cast<int8_t>(c.options.size()));
+        for (size_t o = 0; o < c.options.size(); ++o) {
+            EXPECT_STREQ(item.options[o], c.options[o]) << o;
+        }
+        EXPECT_EQ(menuEntryOfAction(c.action), &item);
+    }
+    // The controls: the five moves, each showing its key, then the default keys and back.
+    const MenuList* controls = submenuOf(1)->items[3].submenu;
+    ASSERT_NE(controls, nullptr);
+    const char* moves[] = {texts::kMoveLeftCaption, texts::kMoveRightCaption,
+                           texts::kMoveRotateCaption, texts::kMoveDownCaption,
+                           texts::kMovePauseCaption};
+    for (int m = 0; m < 5; ++m) {
+        const MenuItem& item = controls->items[m];
+        EXPECT_EQ(item.kind, 'W') << m;
+        EXPECT_STREQ(item.caption, moves[m]) << m;
+        EXPECT_EQ(item.action, 20 + m) << m;
+        EXPECT_EQ(item.optionCount, 1) << m;
+    }
+    EXPECT_STREQ(controls->items[5].caption, texts::kDefaultKeys);
+    EXPECT_EQ(controls->items[5].action, 25);
+    EXPECT_STREQ(controls->items[6].caption, texts::kBack);
+    EXPECT_EQ(controls->items[6].action, 8);
 }
 
 TEST_F(MenuTreeTest, DefaultTitleSettingsReadFastMediumAnd25Hz) {
@@ -172,8 +230,8 @@ TEST_F(MenuTreeTest, OptionsWidthCountsCaptionGapAndWidestOption) {
     MenuList* options = submenuOf(1);
     menuDepth = 1;
     menuStack[1] = options;
-    int32_t expected = textWidth(texts::kBack);
-    for (int i = 0; i < 3; ++i) {
+    int32_t expected = std::max(textWidth(texts::kBack), textWidth(texts::kControls));
+    for (int i : {0, 1, 2, 4, 5, 6, 7}) {
         expected = std::max(expected, valueEntryWidth(options->items[i]));
     }
     EXPECT_GT(expected, textWidth(texts::kTitleWaveSpeed));

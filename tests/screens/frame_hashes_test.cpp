@@ -256,7 +256,12 @@ class ScreenFrames : public WholeProgramTest {
     }
 
     // A key pressed for the next update step.
-    static void press(uint8_t key) { keyStateTable[key] = 1; }
+    // A key-down as the menu sees it: pending in the key table, and the latest key pressed.
+    static void press(uint8_t key) {
+        keyStateTable[key] = 1;
+        lastKeyDown = key;
+        ++keyDownCount;
+    }
 
     void check(const std::string& prefix) { checkAgainstFile("screens.hashes", prefix, seen_); }
 
@@ -347,6 +352,15 @@ TEST_F(ScreenFrames, MenuLevels) {
     step("options-quality", {kVkRight});
     step("options-speed", {kVkDown, kVkLeft, kVkLeft});
     step("options-refresh", {kVkDown, kVkRight, kVkRight});
+    step("options-controls", {kVkDown});
+    step("controls", {kVkReturn});
+    step("controls-waiting", {kVkDown, kVkReturn});
+    step("controls-right-space", {kVkSpace});
+    step("controls-back", {kVkDown, kVkDown, kVkDown, kVkDown, kVkDown, kVkReturn});
+    step("options-sounds", {kVkDown, kVkRight});
+    step("options-volume", {kVkDown, kVkLeft, kVkLeft, kVkLeft});
+    step("options-marks", {kVkDown, kVkRight});
+    step("options-language", {kVkDown, kVkRight, kVkRight});
     step("options-back", {kVkDown});
     step("tables", {kVkReturn, kVkDown, kVkReturn});
     step("tables-colour", {kVkDown});

@@ -117,7 +117,23 @@ struct Language {
     const char* question;
     const char* programWillClose;
     const char* windowCreationError;
+    // The player's own options after the title's, the controls and the paused game's line.
+    const char* controls;
+    const char* gameSounds;
+    std::vector<const char*> offOn;
+    const char* volume;
+    const char* colourMarks;
+    const char* interfaceLanguage;
+    std::vector<const char*> languages;
+    std::vector<const char*> moves;
+    const char* defaultKeys;
+    const char* pressAKey;
+    const char* gamePaused;
 };
+
+// The volume's steps, the same in every language.
+const std::vector<const char*> kVolumes = {"0 %",  "10 %", "20 %", "30 %", "40 %", "50 %",
+                                           "60 %", "70 %", "80 %", "90 %", "100 %"};
 
 const Language kRussian{
     "Russian",
@@ -174,6 +190,17 @@ const Language kRussian{
     "Instead?",
     "Program Will Now Close.",
     "Window Creation Error.",
+    "Управление",
+    "Звуки в игре",
+    {"Выключены", "Включены"},
+    "Громкость",
+    "Цветные метки",
+    "Язык интерфейса",
+    {"Язык рабочего стола", "Русский", "English"},
+    {"Влево", "Вправо", "Поворот", "Вниз", "Пауза в игре"},
+    "Клавиши по умолчанию",
+    "Нажмите клавишу",
+    "Пауза - Escape: продолжить",
 };
 
 // The English screens centre each text on the x its Russian text is centred on: the words of the
@@ -235,6 +262,17 @@ const Language kEnglish{
     "Instead?",
     "Program Will Now Close.",
     "Window Creation Error.",
+    "Controls",
+    "Game sounds",
+    {"Off", "On"},
+    "Volume",
+    "Colour marks",
+    "Interface language",
+    {"The desktop's language", "Русский", "English"},
+    {"Left", "Right", "Rotate", "Down", "Pause"},
+    "Default keys",
+    "Press a key",
+    "Paused - Escape: resume",
 };
 
 // The same in every language.
@@ -352,8 +390,23 @@ TEST_P(InterfaceTextMenu, TreeHoldsEveryCaptionHeadingAndOption) {
                 {{l.titleQuality, "", l.qualities},
                  {l.waveSpeed, "", l.waveSpeeds},
                  {l.refresh, "", l.refreshRates},
+                 {l.controls},
+                 {l.gameSounds, "", l.offOn},
+                 {l.volume, "", kVolumes},
+                 {l.colourMarks, "", l.offOn},
+                 {l.interfaceLanguage, "", l.languages},
                  {l.back}},
                 "options");
+    // The moves show their keys (filled in once the game's keys are known, "" before).
+    expectLevel(root->items[1].submenu->items[3].submenu,
+                {{l.moves[0], "", {""}},
+                 {l.moves[1], "", {""}},
+                 {l.moves[2], "", {""}},
+                 {l.moves[3], "", {""}},
+                 {l.moves[4], "", {""}},
+                 {l.defaultKeys},
+                 {l.back}},
+                "controls");
     expectLevel(root->items[2].submenu, {{l.classicGame}, {l.colourGame}, {l.back}}, "results");
     expectLevel(root->items[3].submenu, {{l.yes}, {l.no}}, "exit");
 }
@@ -525,9 +578,11 @@ TEST_P(InterfaceTextScreens, OptionsLevelDrawsEveryValueOfEveryOption) {
         const char* caption;
         std::vector<const char*> values;
     } options[] = {
-        {l.titleQuality, l.qualities}, {l.waveSpeed, l.waveSpeeds}, {l.refresh, l.refreshRates}};
+        {l.titleQuality, l.qualities},     {l.waveSpeed, l.waveSpeeds}, {l.refresh, l.refreshRates},
+        {l.gameSounds, l.offOn},           {l.volume, kVolumes},        {l.colourMarks, l.offOn},
+        {l.interfaceLanguage, l.languages}};
     // The row width the value entries share, measured from the expected texts.
-    int row = textWidth(cp1251(l.back).c_str());
+    int row = std::max(textWidth(cp1251(l.back).c_str()), textWidth(cp1251(l.controls).c_str()));
     for (const auto& option : options) {
         int widest = 0;
         for (const char* value : option.values) {
@@ -543,8 +598,33 @@ TEST_P(InterfaceTextScreens, OptionsLevelDrawsEveryValueOfEveryOption) {
             menuStack[1]->items[o].value = static_cast<int8_t>(std::min(value, count - 1));
         }
         const Capture capture = captureDrawing(drawMenuScreen);
+        // Nine entries: a long level, from y 340 down.
         for (int o = 0; o < 3; ++o) {
-            const int y = 280 - 30 * o;
+            const int y = 340 - 30 * o;
+            const std::string caption = cp1251(options[o].caption);
+            const std::string shown =
+                cp1251(options[o].values[std::min<size_t>(value, options[o].values.size() - 1)]);
+            const int shownX = 320 + half - textWidth(shown.c_str());
+            std::set<Spot> expected = unite(expectedTextPoints(320 - half, y, caption.c_str()),
+                                            expectedTextPoints(shownX, y, shown.c_str()));
+            std::set<Spot> drawn = pointsNear(capture, kWhite, 320 - half, y, caption);
+            drawn = unite(drawn, pointsNear(capture, kWhite, shownX, y, shown));
+            EXPECT_EQ(drawn, expected) << options[o].caption;
+        }
+    }
+    // The player's options, each at every value, with "Возврат" last once the level scrolled.
+    menuScrollTop[1] = 1;
+    for (int value = 0; value < kVolumeSteps; ++value) {
+        SCOPED_TRACE(value);
+        const int entries[] = {4, 5, 6, 7};
+        for (int o = 3; o < 7; ++o) {
+            const int count = static_cast<int>(options[o].values.size());
+            menuStack[1]->items[entries[o - 3]].value =
+                static_cast<int8_t>(std::min(value, count - 1));
+        }
+        const Capture capture = captureDrawing(drawMenuScreen);
+        for (int o = 3; o < 7; ++o) {
+            const int y = 340 - 30 * (entries[o - 3] - 1);
             const std::string caption = cp1251(options[o].caption);
             const std::string shown =
                 cp1251(options[o].values[std::min<size_t>(value, options[o].values.size() - 1)]);
@@ -556,8 +636,9 @@ TEST_P(InterfaceTextScreens, OptionsLevelDrawsEveryValueOfEveryOption) {
             EXPECT_EQ(drawn, expected) << options[o].caption;
         }
         const std::string back = cp1251(l.back);
-        EXPECT_EQ(pointsNear(capture, kWhite, centred(back), 190, back),
-                  expectedTextPoints(centred(back), 190, back.c_str()));
+        const int backY = 340 - 30 * 7;
+        EXPECT_EQ(pointsNear(capture, kWhite, centred(back), backY, back),
+                  expectedTextPoints(centred(back), backY, back.c_str()));
     }
 }
 

@@ -184,9 +184,10 @@ TEST_F(MenuScreenTest, ValueEntriesShareTheRowWidthAndTheirHighlightSpansIt) {
     menuSelection[1] = 1;
     const Capture capture = captureDrawing(drawMenuScreen);
     const std::set<Spot> white = capture.pointsIn(kWhite);
+    // Nine entries: a long level, from y 340 down.
     for (int i = 0; i < 3; ++i) {
         const MenuItem& item = menuStack[1]->items[i];
-        const int y = 280 - 30 * i;
+        const int y = 340 - 30 * i;
         const char* option = item.options[item.value];
         SCOPED_TRACE(item.caption);
         EXPECT_TRUE(containsAll(white, expectedTextPoints(320 - hr, y, item.caption)));
@@ -205,13 +206,15 @@ TEST_F(MenuScreenTest, ValueEntriesShareTheRowWidthAndTheirHighlightSpansIt) {
     const Extent frame = antsExtent(capture);
     EXPECT_EQ(frame.left, 314 - hr);
     EXPECT_EQ(frame.right, 325 + hr);
-    EXPECT_EQ(frame.bottom, 250 - 7);
+    EXPECT_EQ(frame.bottom, 310 - 7);
 
-    menuSelection[1] = 3; // "Возврат": the highlight fits the caption alone
+    // "Возврат", the ninth, once the level has scrolled: the highlight fits the caption alone.
+    menuSelection[1] = 8;
+    menuScrollTop[1] = 1;
     const int w = textWidth(texts::kBack);
     const Extent back = antsExtent(captureDrawing(drawMenuScreen));
     EXPECT_EQ(back.left, 314 - (w - w % 2) / 2);
-    EXPECT_EQ(back.bottom, 190 - 7);
+    EXPECT_EQ(back.bottom, 340 - 30 * 7 - 7);
 }
 
 TEST_F(MenuScreenTest, HeadingOfTheOpeningEntryStandsAbove) {

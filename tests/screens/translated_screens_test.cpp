@@ -47,11 +47,11 @@ int inkOf(const char* text) {
     return ink;
 }
 
-// The ink of the texts a menu level shows: its entries (the current option of a value entry) and
-// the heading of the entry that opened it.
-int inkOfLevel(const MenuList& level, const MenuItem* opener) {
+// The ink of the texts a menu level shows from its entry top on: its visible entries (the
+// current option of a value entry) and the heading of the entry that opened it.
+int inkOfLevel(const MenuList& level, const MenuItem* opener, int top) {
     int ink = opener != nullptr ? inkOf(opener->header) : 0;
-    for (int i = 0; i < level.itemCount; ++i) {
+    for (int i = top; i < level.itemCount && i < top + kMenuVisibleRows; ++i) {
         const MenuItem& item = level.items[i];
         ink += inkOf(item.caption);
         if (item.optionCount > 0) {
@@ -76,12 +76,18 @@ class TranslatedScreens : public ScreenTest, public ::testing::WithParamInterfac
         useSourceTexts();
     }
 
-    // The white pixels of the read-back frame between two drawing-space heights.
+    // The white pixels of the read-back frame between two drawing-space heights, the scroll
+    // arrows of a long level (x 311 to 329, y 102 to 120 and 362 to 380) aside.
     int whitePixelsOfFrame(int fromY, int toY) const {
         const std::vector<uint8_t> frame = context_->frame();
         int count = 0;
         for (int row = fromY - 1; row < toY; ++row) {
             for (int x = 0; x < kScreenWidth; ++x) {
+                const bool arrows = x >= 311 && x <= 329 &&
+                                    ((row >= 101 && row <= 120) || (row >= 361 && row <= 380));
+                if (arrows) {
+                    continue;
+                }
                 const uint8_t* p = &frame[(static_cast<size_t>(row) * kScreenWidth + x) * 3];
                 count += p[0] == 255 && p[1] == 255 && p[2] == 255;
             }
@@ -96,27 +102,42 @@ TEST_P(TranslatedScreens, MenuTextsStayBetweenTheCreditsAndTheTitle) {
     constexpr int kAboveCredits = 18;
     constexpr int kBelowTitle = 380;
     MenuList* root = menuStack[0];
-    std::vector<std::pair<int, const MenuList*>> levels = {{-1, root}};
+    // Every level: the root, each of its submenus, and the controls under the options.
+    struct Level {
+        const MenuList* parent;
+        int opener;
+        const MenuList* level;
+    };
+    std::vector<Level> levels = {{nullptr, -1, root}};
     for (int entry = 0; entry < root->itemCount; ++entry) {
-        levels.push_back({entry, root->items[entry].submenu});
+        levels.push_back({root, entry, root->items[entry].submenu});
     }
-    for (const auto& [opener, level] : levels) {
+    MenuList* options = root->items[1].submenu;
+    levels.push_back({options, 3, options->items[3].submenu});
+    for (const auto& [parent, opener, level] : levels) {
         SCOPED_TRACE(opener);
-        menuDepth = opener < 0 ? 0 : 1;
-        if (opener >= 0) {
-            menuSelection[0] = static_cast<int8_t>(opener);
-            menuStack[1] = const_cast<MenuList*>(level);
-            menuScrollTop[1] = 0;
+        menuDepth = parent == nullptr ? 0 : parent == root ? 1 : 2;
+        if (menuDepth >= 1) {
+            menuSelection[0] = static_cast<int8_t>(menuDepth == 1 ? opener : 1);
+            menuStack[1] = menuDepth == 1 ? const_cast<MenuList*>(level) : options;
+        }
+        if (menuDepth == 2) {
+            menuSelection[1] = static_cast<int8_t>(opener);
+            menuStack[2] = const_cast<MenuList*>(level);
         }
         rowWidth = measureMenuLevel();
         for (int selected = 0; selected < level->itemCount; ++selected) {
             SCOPED_TRACE(selected);
             menuSelection[menuDepth] = static_cast<int8_t>(selected);
+            // Scrolled as the arrows scroll a long level: the selection is the last row shown.
+            const int top = std::max(0, selected - (kMenuVisibleRows - 1));
+            menuScrollTop[menuDepth] = static_cast<int8_t>(top);
             const Capture capture = captureDrawing(drawMenuScreen);
             const std::set<Spot> white = capture.pointsIn(kWhite);
             // Every ink pixel is there: nothing was clipped at the frame's edges.
-            EXPECT_EQ(static_cast<int>(white.size()),
-                      inkOfLevel(*level, opener < 0 ? nullptr : &root->items[opener]));
+            EXPECT_EQ(
+                static_cast<int>(white.size()),
+                inkOfLevel(*level, parent == nullptr ? nullptr : &parent->items[opener], top));
             const Extent ink = extentOf(white);
             EXPECT_GE(ink.left, 1);
             EXPECT_LE(ink.right, kScreenWidth - 2);
