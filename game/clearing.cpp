@@ -1,5 +1,6 @@
 #include "game/clearing.h"
 
+#include "game/sound_cues.h"
 #include "language/translation.h"
 #include "resources/texts.h"
 
@@ -77,6 +78,7 @@ void awardRowBlock(Field& field, int rows) {
     const int32_t points = rows * (rows + 1) / 2;
     const int32_t duration = kRowMessageBaseMs + kRowMessageStepMs * (rows - 1);
     field.record.score += points;
+    field.record.soundCues |= rowBlockCue(rows);
     if (rows <= kNamedRowBlocks) {
         addMessage(0, translated(kRowBlockTexts[rows - 1]), duration, kRowMessageColour);
         return;
@@ -123,6 +125,7 @@ void detectFullRows(Field& field) {
 void awardRun(Field& field, const char* pattern, int length, uint8_t colour) {
     const int32_t points = kPointsPerRunCell * length;
     field.record.score += points;
+    field.record.soundCues |= runCue(length);
     const std::string text = awardText(pattern, points, "cells", length);
     addMessage(0, text.c_str(), kRunMessageMs, cellPalette[std::min<int>(colour, kMaxCellColour)]);
     boardChanged = 1;
@@ -427,16 +430,19 @@ void markRow(int row) {
     }
 }
 
-void settleFragments(int8_t player) {
+bool settleFragments(int8_t player) {
     if (gameRecord == nullptr) {
-        return;
+        return false;
     }
     GameRecord& record = playerRecord(player);
     Field field{record, currentLevel(record)};
     removeMarkedCells(field);
+    bool fell = false;
     while (scanForFallingFragment(field)) {
         boardChanged = 1;
+        fell = true;
     }
+    return fell;
 }
 
 void clearAndScore(int8_t player) {
@@ -445,7 +451,10 @@ void clearAndScore(int8_t player) {
     }
     GameRecord& record = playerRecord(player);
     Field field{record, currentLevel(record)};
+    // A pass that scores after what an earlier one cleared fell is a cascade.
+    bool fellBefore = false;
     do {
+        const int32_t scoreBefore = record.score;
         std::memset(clearMarks, 0, sizeof clearMarks);
         boardChanged = 0;
         if (field.level.clearRows == 1) {
@@ -457,6 +466,9 @@ void clearAndScore(int8_t player) {
         if (field.level.clearRunsV == 1) {
             detectVerticalRuns(field);
         }
-        settleFragments(player);
+        if (record.score != scoreBefore && fellBefore) {
+            record.soundCues |= kCueCascade;
+        }
+        fellBefore = settleFragments(player) || fellBefore;
     } while (boardChanged == 1);
 }

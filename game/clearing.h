@@ -24,5 +24,5 @@ extern uint8_t boardChanged;
 void clearAndScore(int8_t player);
 // Adds 1 to the mark of the given row in all 100 columns.
 void markRow(int row);
-// Empties the marked cells, then lets every fragment that has room fall.
-void settleFragments(int8_t player);
+// Empties the marked cells, then lets every fragment that has room fall; true when one fell.
+bool settleFragments(int8_t player);

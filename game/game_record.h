@@ -125,6 +125,9 @@ struct GameRecord {
     int32_t keyRotate;
     // The key that leaves the game for the menu (Escape unless the player chose another).
     int32_t keyPause;
+    // What the game's steps gave to hear since the program last took it (game/sound_cues.h);
+    // no part of the game's state.
+    uint16_t soundCues;
 };
 
 // Colour of each cell value, 0..30 (CellPalette).

@@ -4,6 +4,7 @@
 
 #include "game/game_record.h"
 #include "game/score_messages.h"
+#include "game/sound_cues.h"
 #include "game/spawn.h"
 #include "language/translation.h"
 #include "platform/virtual_keys.h"
@@ -64,6 +65,7 @@ void checkGameOver(int8_t player) {
         return;
     }
     record.gameOver = 1;
+    record.soundCues |= kCueGameOver;
     record.startTime = frameClock - record.startTime; // from now on the final playing time
     record.gameOverTime = frameClock;
     record.playerName[0] = '\0';

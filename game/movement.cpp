@@ -4,6 +4,7 @@
 
 #include "game/clearing.h"
 #include "game/game_start.h"
+#include "game/sound_cues.h"
 #include "game/spawn.h"
 #include "platform/virtual_keys.h"
 #include "state/app_state.h"
@@ -54,6 +55,7 @@ bool shapeBlocked(const GameRecord& record, const PieceTemplate& shape, int colu
 
 // Writes the piece into the board, joined inside and open towards everything around it.
 void lockPiece(GameRecord& record) {
+    record.soundCues |= kCueLanding;
     const PieceSlot& piece = record.current;
     for (int i = 0; i < kPieceGridSide; ++i) {
         for (int j = 0; j < kPieceGridSide; ++j) {

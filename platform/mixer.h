@@ -99,6 +99,10 @@ MixerStatus getMixerBufferStatus(MixerBuffer* buffer, MixerBufferStatus& status)
 // BufferLost while that is not possible yet.
 MixerStatus restoreMixerBuffer(MixerBuffer* buffer);
 
+// The loudness of everything the output plays, in percent of the samples as they are (0 to 100;
+// others are clamped). At 100, the samples reach the output untouched.
+void setMixerVolume(int percent);
+
 // Test seam: forgets that the output could not be opened, so the next device tries again (an
 // output that fails to open is otherwise not tried again for the rest of the run).
 void forgetMixerOutputFailureForTests();

@@ -26,7 +26,8 @@ HRESULT SoundDevice::setPrimaryBufferFormat(uint16_t channels, uint32_t samplesP
         setMixerOutputFormat(directSound, channels, samplesPerSecond, bitsPerSample));
 }
 
-HRESULT SoundDevice::createSound(std::unique_ptr<SoundBuffer>* sound, const char* fileName) {
+HRESULT SoundDevice::createSound(std::unique_ptr<SoundBuffer>* sound, const char* fileName,
+                                 WaveSource source) {
     if (directSound == nullptr) {
         return CO_E_NOTINITIALIZED;
     }
@@ -37,7 +38,7 @@ HRESULT SoundDevice::createSound(std::unique_ptr<SoundBuffer>* sound, const char
     if (reader == nullptr) {
         return E_OUTOFMEMORY;
     }
-    reader->open(fileName);
+    reader->open(fileName, source);
     if (reader->dataSize == 0) {
         return E_FAIL;
     }

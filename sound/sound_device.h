@@ -3,6 +3,7 @@
 
 #include "platform/mixer.h"
 #include "sound/result_codes.h"
+#include "sound/wave_reader.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,10 @@ struct SoundDevice {
     // file's first samples up to the mixer's bound. CO_E_NOTINITIALIZED without a hold,
     // E_INVALIDARG without a name or out or for samples the mixer does not play (compressed
     // ones), E_FAIL when the file gives no data.
-    HRESULT createSound(std::unique_ptr<SoundBuffer>* sound, const char* fileName);
+    // With ResourceOnly, the sound is the compiled-in resource of that name, whatever files lie
+    // about.
+    HRESULT createSound(std::unique_ptr<SoundBuffer>* sound, const char* fileName,
+                        WaveSource source = WaveSource::FileOrResource);
 
     // Gives up the hold on the output (sounds made through it keep it alive until destroyed).
     void release();

@@ -67,7 +67,7 @@ WaveReader::~WaveReader() {
     format.clear();
 }
 
-HRESULT WaveReader::open(const char* name) {
+HRESULT WaveReader::open(const char* name, WaveSource source) {
     if (name == nullptr) {
         return E_INVALIDARG;
     }
@@ -76,7 +76,9 @@ HRESULT WaveReader::open(const char* name) {
     close();
     dataSize = 0;
 
-    file = openRiffFile(name);
+    if (source == WaveSource::FileOrResource) {
+        file = openRiffFile(name);
+    }
     if (file == nullptr) {
         std::span<const uint8_t> resource = findWaveResource(name);
         if (resource.empty()) {

@@ -28,6 +28,10 @@ struct WaveFormat {
 // Decodes a little-endian format record; all zero when it is shorter than 18 bytes.
 WaveFormat decodeWaveFormat(const std::vector<uint8_t>& record);
 
+// Where a sound is looked for: a file of its name and then the resource (what the player may put
+// in place of a menu sound), or the resource alone (a sound the game always carries).
+enum class WaveSource : uint8_t { FileOrResource, ResourceOnly };
+
 // One open WAV source, handing out its "data" bytes from the start as often as asked.
 struct WaveReader {
     std::vector<uint8_t> format;       // the format record built by readFormat; empty = none
@@ -45,9 +49,9 @@ struct WaveReader {
     ~WaveReader();
 
     // Opens the file called name, or else the resource of that name (type "WAVE", then "WAV");
-    // reads the format and stands at the first data byte. E_INVALIDARG for no name, E_FAIL for
-    // anything missing or malformed.
-    HRESULT open(const char* name);
+    // with ResourceOnly, the resource alone. Reads the format and stands at the first data byte.
+    // E_INVALIDARG for no name, E_FAIL for anything missing or malformed.
+    HRESULT open(const char* name, WaveSource source = WaveSource::FileOrResource);
 
     // Reads the outer chunk and the "fmt " chunk into `format` (open's first step).
     HRESULT readFormat();

@@ -12,6 +12,8 @@ void closeMixerDevice(MixerDevice*) {}
 
 void endMixerOutput() {}
 
+void setMixerVolume(int) {}
+
 MixerStatus setMixerOutputFormat(MixerDevice*, uint16_t, uint32_t, uint16_t) {
     return MixerStatus::NoDevice;
 }

@@ -108,6 +108,21 @@ int32_t saturate(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// The volume in percent, read by the audio thread.
+constexpr int kFullVolume = 100;
+std::atomic<int> mixerVolume{kFullVolume};
+
+// Scales mixed samples to the volume; at full volume they stay as they are.
+void applyVolume(int32_t* samples, size_t count) {
+    const int volume = mixerVolume.load(std::memory_order_relaxed);
+    if (volume == kFullVolume) {
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<int32_t>(int64_t{samples[i]} * volume / kFullVolume);
+    }
+}
+
 // Adds every playing buffer's next frames into out; buffers that reach their end stop.
 void mixPlayingBuffers(Output& o, int32_t* out, size_t frames) {
     size_t samples = frames * o.channels;
@@ -126,6 +141,7 @@ void mixPlayingBuffers(Output& o, int32_t* out, size_t frames) {
             buffer->playing = false;
         }
     }
+    applyVolume(out, samples);
 }
 
 size_t outputSampleBytes(const Output& o) {
@@ -528,6 +544,10 @@ void endMixerOutput() {
     if (o.devices == 0) {
         stopAudio(o);
     }
+}
+
+void setMixerVolume(int percent) {
+    mixerVolume.store(std::clamp(percent, 0, kFullVolume), std::memory_order_relaxed);
 }
 
 void closeMixerDevice(MixerDevice* device) {

@@ -3,6 +3,7 @@
 
 #include "game/clearing.h"
 #include "game/movement.h"
+#include "game/sound_cues.h"
 
 #include <cstring>
 
@@ -547,6 +548,65 @@ TEST_F(ClearingTest, RunsOpenTheFlagsOfJoinedNeighbours) {
         EXPECT_EQ(survivors, 1);
         EXPECT_EQ(cell(c.survivor.first, c.survivor.second), 4);
     }
+}
+
+} // namespace
+
+namespace {
+
+// What a pass gives to hear, on hand-worked boards: the size of a block of rows, the length of a
+// run, and a cascade only where what fell cleared again (two runs of one row found one after the
+// other are none).
+TEST_F(ClearingTest, EachClearGivesTheCueOfItsSize) {
+    const struct {
+        const char* name;
+        int8_t mode;
+        std::vector<std::vector<uint8_t>> rows; // bottom row first
+        uint16_t cues;
+    } cases[] = {
+        {"one row", kClassicMode, {{1, 1, 1, 1, 1, 1, 1, 1}}, kCueRows1},
+        {"two rows", kClassicMode, {{1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1}}, kCueRows2},
+        {"three rows",
+         kClassicMode,
+         {{1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1}},
+         kCueRows3},
+        {"five rows count as four", kClassicMode,
+         std::vector<std::vector<uint8_t>>(5, {1, 1, 1, 1, 1, 1, 1, 1}), kCueRows4},
+        {"nothing full", kClassicMode, {{1, 1, 1, 1, 1, 1, 1, 0}}, 0},
+        {"run of three", kColourMode, {{2, 2, 2, 1}}, kCueRun3},
+        {"run of four", kColourMode, {{3, 3, 3, 3, 1}}, kCueRun4},
+        {"two runs of a row", kColourMode, {{2, 2, 2, 1, 3, 3, 3}}, kCueRun3},
+        // Green clears; the cells above fall, and the blue that lands makes a run of three.
+        {"cascade", kColourMode, {{2, 2, 2, 3, 3}, {1, 1, 3}}, kCueRun3 | kCueCascade},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startEmpty(c.mode);
+        for (size_t row = 0; row < c.rows.size(); ++row) {
+            fillRow(static_cast<int>(row), c.rows[row]);
+        }
+        record().soundCues = 0;
+        clearAndScore(0);
+        EXPECT_EQ(takeSoundCues(record()), c.cues);
+        EXPECT_EQ(record().soundCues, 0);
+    }
+}
+
+// A lock sounds as a landing, with whatever the rows it completes give, and the cascade of the
+// row that what fell completes.
+TEST_F(ClearingTest, ALockThatCompletesRowsGivesALandingTheirBlockAndTheCascade) {
+    startEmpty(kClassicMode);
+    for (int row = 0; row <= 2; ++row) {
+        fillRow(row, {0, 1, 1, 1, 1, 1, 1, 1});
+    }
+    fillRow(3, {0, 0, 1, 1, 1, 1, 1, 1});
+    fillRow(4, {0, 0, 1, 1, 1, 1, 1, 1});
+    cell(0, 5) = 1;
+    fillRow(6, {0, 1, 1, 1, 1, 1, 1, 1});
+    placeCurrent(0, 0, 3);
+    record().soundCues = 0;
+    stepDown(0);
+    EXPECT_EQ(record().soundCues, kCueLanding | kCueRows2 | kCueRows1 | kCueCascade);
 }
 
 } // namespace
