@@ -4,11 +4,13 @@
 #include "game/game_record.h"
 #include "game/score_messages.h"
 #include "language/translation.h"
+#include "render/colour_marks.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "render/vertex_batch.h"
 #include "resources/texts.h"
 #include "state/app_state.h"
+#include "state/colour_marks.h"
 #include "state/font.h"
 
 #include <GL/gl.h>
@@ -85,11 +87,46 @@ void addEdgeMarks(VertexBatch& lines, const EdgeFlags& flags, int32_t x, int32_t
     }
 }
 
+// The value shown at a grid position: the board's cell, else the falling piece's there, else 0
+// (walls included).
+uint8_t shownCellValue(const GameRecord& record, int j, int i) {
+    const LevelRecord& level = currentLevel(record);
+    if (isWall(j, i, level.width, level.height)) {
+        return 0;
+    }
+    if (j >= 1 && j <= level.width && i >= 1) {
+        const uint8_t locked = record.board.cells[boardIndex(j - 1, i - 1)];
+        if (locked != 0) {
+            return locked;
+        }
+    }
+    const int dx = j - 1 - record.current.column;
+    const int dy = i - 1 - record.current.row;
+    return inPieceGrid(dx) && inPieceGrid(dy) ? record.current.cells[gridIndex(dx, dy)] : 0;
+}
+
+// The colour marks of the grid's cells, when the player shows them, in one draw over the squares.
+void drawWellColourMarks(const GameRecord& record) {
+    if (!colourMarksShown) {
+        return;
+    }
+    const LevelRecord& level = currentLevel(record);
+    const int32_t size = record.cellSize;
+    static VertexBatch pips;
+    for (int j = 1; j <= level.width; ++j) {
+        for (int i = 1; i <= level.height + kRowsAboveWell; ++i) {
+            addColourMark(pips, record.wellOriginX + size * j, record.wellOriginY + size * i,
+                          record.cellSize, shownCellValue(record, j, i));
+        }
+    }
+    drawColouredBatch(pips, GL_TRIANGLES);
+}
+
 // Every position of the grid, column by column and each column bottom to top, in one draw;
-// then the edge marks of the board cells in one draw of their own. Every stroke lies inside its
-// own cell and no square reaches into another cell, so drawing the marks after all the squares
-// gives the same pixels as drawing each cell's marks right after its square, without a line
-// width change and a draw for every cell.
+// then the colour marks, if shown, and the edge marks of the board cells in one draw of their own.
+// Every stroke lies inside its own cell and no square reaches into another cell, so drawing the
+// marks after all the squares gives the same pixels as drawing each cell's marks right after its
+// square, without a line width change and a draw for every cell.
 void drawWell(const GameRecord& record) {
     const LevelRecord& level = currentLevel(record);
     const int32_t size = record.cellSize;
@@ -101,6 +138,7 @@ void drawWell(const GameRecord& record) {
         }
     }
     drawColouredBatch(squares, GL_TRIANGLES);
+    drawWellColourMarks(record);
     static VertexBatch marks;
     for (int j = 1; j <= level.width + 1; ++j) {
         for (int i = 1; i <= level.height + kRowsAboveWell; ++i) {
@@ -131,6 +169,17 @@ void drawPreview(const GameRecord& record) {
         }
     }
     drawColouredBatch(squares, GL_TRIANGLES);
+    if (!colourMarksShown) {
+        return;
+    }
+    static VertexBatch pips;
+    for (int j = 0; j < kPieceGridSide; ++j) {
+        for (int i = 0; i < kPieceGridSide; ++i) {
+            addColourMark(pips, size * j, record.wellOriginY + size * (level.height + 1 + i),
+                          record.cellSize, record.next.cells[gridIndex(j, i)]);
+        }
+    }
+    drawColouredBatch(pips, GL_TRIANGLES);
 }
 
 void drawRightAligned(int32_t right, int32_t y, const char* text) {
@@ -173,26 +222,14 @@ int32_t wallTop(const GameRecord& record) {
 
 Colour3 gridCellColour(const GameRecord& record, int j, int i) {
     const LevelRecord& level = currentLevel(record);
-    const int cols = level.width;
-    const int rows = level.height;
-    if (isWall(j, i, cols, rows)) {
+    if (isWall(j, i, level.width, level.height)) {
         return kWallColour;
     }
-    if (j >= 1 && j <= cols && i >= 1) {
-        const uint8_t locked = record.board.cells[boardIndex(j - 1, i - 1)];
-        if (locked != 0) {
-            return paletteColour(locked);
-        }
+    const uint8_t value = shownCellValue(record, j, i);
+    if (value != 0) {
+        return paletteColour(value);
     }
-    const int dx = j - 1 - record.current.column;
-    const int dy = i - 1 - record.current.row;
-    if (inPieceGrid(dx) && inPieceGrid(dy)) {
-        const uint8_t falling = record.current.cells[gridIndex(dx, dy)];
-        if (falling != 0) {
-            return paletteColour(falling);
-        }
-    }
-    return i > rows ? kAboveWellColour : kEmptyCellColour;
+    return i > level.height ? kAboveWellColour : kEmptyCellColour;
 }
 
 int32_t shownPlayTime(const GameRecord& record, int32_t now) {

@@ -25,6 +25,7 @@
 #include "shell/journal.h"
 #include "shell/main_loop.h"
 #include "state/app_state.h"
+#include "state/colour_marks.h"
 #include "state/font.h"
 #include "state/key_tables.h"
 #include "state/menu_state.h"
@@ -209,6 +210,7 @@ class ScreenFrames : public WholeProgramTest {
         platformSrand(kSceneSeed);
         buildMenuTree();
         buildGameData();
+        colourMarksShown = false; // the game's own picture, whatever an earlier test chose
         startTitleAfresh();
         initTitleAnimation();
         entranceMode = 0;
@@ -468,6 +470,30 @@ TEST_F(ScreenFrames, GamesWithFullBoardsAndMessages) {
         frame(name + "/new-cell", shownAt + kGameFrameOffsets[5]);
         check(name + "/");
     }
+}
+
+// The colour game with its colour marks shown: the sign of each cell's colour over the full board,
+// on the falling piece and in the preview, under the edge marks. With the marks off, the frames
+// above are the game's own.
+TEST_F(ScreenFrames, ColourGameWithColourMarks) {
+    colourMarksShown = true;
+    int32_t t = kSceneStart + 3723000;
+    setClock(t);
+    startGame(kStartColourAction);
+    GameRecord& record = *gameRecord;
+    fillBoard(record);
+    record.score = 98765;
+    record.startTime = t - 3722000;
+    record.lastStepTime = 1 << 30; // no gravity step while the frames are taken
+    clearMessages(kOnlyPlayer);
+    frame("game/colour-marks/first", t + 500);
+    press(kVkLeft);
+    frame("game/colour-marks/moved", t + 550);
+    press(kVkUp);
+    frame("game/colour-marks/turned", t + 600);
+    colourMarksShown = false;
+    frame("game/colour-marks/off", t + 650);
+    check("game/colour-marks/");
 }
 
 // The game-over sequence over a full colour board, from the first darkening to the name box

@@ -8,6 +8,7 @@
 #include "render/primitives.h"
 #include "resources/texts.h"
 #include "state/app_state.h"
+#include "state/colour_marks.h"
 #include "state/font.h"
 #include "tests/screens/screen_test_support.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -351,6 +353,108 @@ TEST_F(GameScreenTest, FrameOfTheGameShowsTheBoardInThePixels) {
     const auto wall = context_->pixel(288 + 8, 10 + 8);
     EXPECT_GT(wall[0], 170);
     EXPECT_LT(wall[1], 30);
+}
+
+bool isBlack(const std::array<uint8_t, 3>& p) {
+    return p[0] == 0 && p[1] == 0 && p[2] == 0;
+}
+
+// The black pixels of the colour well's cell at board (column, row), counted from the first
+// pixel of its square as the picture shows it (the frame's 641 units over 640 pixels put a
+// square a pixel left of its drawing position, or a pixel narrower, in places).
+std::set<Spot> blackPixelsOfCell(const GlTestContext& context, int column, int row) {
+    constexpr int kSize = 17;
+    const int middleX = 288 + kSize * (column + 1) + kSize / 2;
+    const int middleY = 10 + kSize * (row + 1) + kSize / 2;
+    int left = middleX;
+    int right = middleX;
+    int bottom = middleY;
+    int top = middleY;
+    // Along the lines through the middle, where no pip lies (the strokes there are red).
+    const int clearY = middleY;
+    const int clearX = middleX;
+    while (!isBlack(context.pixel(left - 1, clearY))) {
+        --left;
+    }
+    while (!isBlack(context.pixel(right + 1, clearY))) {
+        ++right;
+    }
+    while (!isBlack(context.pixel(clearX, bottom - 1))) {
+        --bottom;
+    }
+    while (!isBlack(context.pixel(clearX, top + 1))) {
+        ++top;
+    }
+    std::set<Spot> black;
+    for (int dx = 0; dx <= right - left; ++dx) {
+        for (int dy = 0; dy <= top - bottom; ++dy) {
+            if (isBlack(context.pixel(left + dx, bottom + dy))) {
+                black.insert({dx, dy});
+            }
+        }
+    }
+    return black;
+}
+
+// A 3 x 3 pip with its lower-left pixel at (x, y).
+std::set<Spot> pipAt(int x, int y) {
+    std::set<Spot> pip;
+    for (int dx = 0; dx < 3; ++dx) {
+        for (int dy = 0; dy < 3; ++dy) {
+            pip.insert({x + dx, y + dy});
+        }
+    }
+    return pip;
+}
+
+std::set<Spot> unite(std::initializer_list<std::set<Spot>> parts) {
+    std::set<Spot> all;
+    for (const auto& part : parts) {
+        all.insert(part.begin(), part.end());
+    }
+    return all;
+}
+
+// With the marks on, each colour's cell of the 17-pixel colour well shows its own black pips in
+// its corners, clear of the edge marks through its middle (pixels 3 to 5 and 11 to 13 of the
+// cell's 16); a white cell and every cell with the marks off show none. Joined sides keep their
+// red strokes.
+TEST_F(GameScreenTest, ColourMarksPutEachColoursPipsInItsCellsCorners) {
+    const std::set<Spot> upperLeft = pipAt(3, 11);
+    const std::set<Spot> lowerLeft = pipAt(3, 3);
+    const std::set<Spot> upperRight = pipAt(11, 11);
+    const std::set<Spot> lowerRight = pipAt(11, 3);
+    const struct {
+        uint8_t value;
+        std::set<Spot> pips;
+    } cells[] = {
+        {1, {}},                                                    // white
+        {2, upperLeft},                                             // green
+        {3, unite({lowerLeft, upperRight})},                        // blue
+        {4, unite({upperLeft, lowerLeft, upperRight, lowerRight})}, // red
+    };
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "marks on" : "marks off");
+        startOn(kStartColourAction);
+        for (int column = 0; column < 4; ++column) {
+            setLocked(column, 0, cells[column].value);
+            setLocked(column, 1, cells[column].value);
+            join(column, 0, column, 1);
+        }
+        colourMarksShown = shown;
+        appState = kAppGame;
+        drawCurrentScreen();
+        colourMarksShown = false;
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(int{cells[column].value});
+            EXPECT_EQ(blackPixelsOfCell(*context_, column, 0),
+                      shown ? cells[column].pips : std::set<Spot>{});
+            // The stroke towards the cell above stays red over the lower cell's middle.
+            const auto stroke = context_->pixel(288 + 17 * (column + 1) + 8, 10 + 17 + 12);
+            EXPECT_EQ(stroke[0], 255);
+            EXPECT_EQ(stroke[1], 0);
+        }
+    }
 }
 
 // The well as it would look with every cell's marks drawn right after its own square.

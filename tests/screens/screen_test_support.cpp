@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "scores/high_scores.h"
 #include "state/app_state.h"
+#include "state/colour_marks.h"
 #include "state/font.h"
 #include "state/highlight_state.h"
 #include "state/key_tables.h"
@@ -261,6 +262,7 @@ void ScreenTest::SetUp() {
     ASSERT_TRUE(unpackFontImage(findResource(kResourceRcData, kFontResourceId)));
     buildMenuTree();
     buildGameData();
+    colourMarksShown = false; // the game's own picture, whatever an earlier test chose
     resetHighScores();
     clearKeyTables();
     resultsMarkedRow = kNoMarkedRow; // whatever an earlier test marked

@@ -1,0 +1,3 @@
+#include "state/colour_marks.h"
+
+bool colourMarksShown = false;
