@@ -96,6 +96,10 @@ void startWaitingForKey(int move) {
     showKeysOfMoves();
 }
 
+void stopWaitingForKey() {
+    awaitedMove = -1;
+}
+
 bool waitingForKey() {
     return awaitedMove >= 0;
 }

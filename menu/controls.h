@@ -12,6 +12,9 @@ void startWaitingForKey(int move);
 // Whether the menu waits for a key.
 bool waitingForKey();
 
+// Stops a wait without giving any move a key (a menu built anew waits for none).
+void stopWaitingForKey();
+
 // One menu update while waiting: the first key pressed since (any key a move may have) goes to
 // the move; a key another move had goes to it in exchange. Escape stops waiting and changes
 // nothing; F1 switches the display as ever and is no move's; other keys are passed over.

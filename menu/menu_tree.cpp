@@ -1,5 +1,6 @@
 #include "menu/menu_tree.h"
 
+#include "menu/controls.h"
 #include "menu/menu_actions.h"
 
 #include "language/translation.h"
@@ -153,6 +154,7 @@ void buildMenuTree() {
     menuSelection[0] = builtRoot->rememberedIndex;
     menuScrollTop[0] = 0;
     resetHighlightState();
+    stopWaitingForKey();
 }
 
 int32_t measureMenuLevel() {

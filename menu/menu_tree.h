@@ -37,7 +37,7 @@ struct MenuList {
     int8_t itemCount = 0;
 };
 
-// Builds the tree, opens its root and resets the highlight's animation state.
+// Builds the tree, opens its root and resets the highlight's animation state; no key is waited for.
 void buildMenuTree();
 
 // Width in font pixels of the level menuStack[menuDepth]: its widest entry, a value entry

@@ -4,6 +4,7 @@
 #include "game/game_record.h"
 #include "game/game_start.h"
 #include "menu/controls.h"
+#include "menu/menu_layout.h"
 #include "menu/menu_tree.h"
 #include "platform/virtual_keys.h"
 #include "sound/menu_sound.h"
@@ -11,6 +12,7 @@
 #include "state/highlight_state.h"
 #include "state/key_tables.h"
 #include "state/menu_state.h"
+#include "state/pointer_state.h"
 
 void (*menuSoundPlayer)(MenuSound& sound) = playMenuSound;
 
@@ -165,6 +167,53 @@ void resumeIfPossible() {
     resumeGame();
 }
 
+// Selects the entry at index, with the move sound, as the arrow keys would reach it.
+void selectEntry(int index) {
+    if (index != selection()) {
+        selection() = static_cast<int8_t>(index);
+        menuSoundPlayer(moveSound);
+    }
+}
+
+// A click on an entry: Enter's action, or for an option the next of its values (the first again
+// after the last), as a player clicking through a game's options expects.
+void clickEntry(int index) {
+    selectEntry(index);
+    MenuItem& entry = selectedEntry();
+    if (entry.kind == kMenuValue && entry.optionCount > 1 && entry.submenu == nullptr) {
+        entry.value =
+            static_cast<int8_t>(entry.value < entry.optionCount - 1 ? entry.value + 1 : 0);
+        playerOptionsChanged = true;
+        return;
+    }
+    activateSelected();
+}
+
+// The mouse in the menu: pointing selects, a click clicks, the wheel moves the selection as the
+// arrow keys do, the right button does what Escape does.
+void followPointer() {
+    if (takePointerMove()) {
+        const int pointed = entryAtPoint(pointerState.at.x, pointerState.at.y);
+        if (pointed >= 0) {
+            selectEntry(pointed);
+        }
+    }
+    for (int32_t steps = takeWheelSteps(); steps != 0; steps += steps > 0 ? -1 : 1) {
+        steps > 0 ? moveUp() : moveDown();
+    }
+    FramePoint at;
+    if (takeLeftPress(at)) {
+        const int clicked = entryAtPoint(at.x, at.y);
+        if (clicked >= 0) {
+            clickEntry(clicked);
+            return; // the level may have changed: what came with the click waits for it
+        }
+    }
+    if (takeRightPress() && gameResumable == 1) {
+        resumeGame();
+    }
+}
+
 } // namespace
 
 void updateMenu() {
@@ -174,7 +223,12 @@ void updateMenu() {
     turnHighlight();
     // While the controls menu waits for a key, every key is that key.
     if (waitingForKey()) {
+        dropPointerPresses();
         takeKeyForMove();
+        return;
+    }
+    followPointer();
+    if (menuStack[menuDepth] == nullptr || appState != kAppMenu) {
         return;
     }
     if (takeKeyPress(keyStateTable, kVkDown)) {

@@ -31,6 +31,14 @@ enum class OpenFailure : uint8_t {
     NoFrameBuffer,    // the off-screen frame could not be set up
 };
 
+// The size a window opens at in windowed mode until the player has left one in this run: the size
+// a former run left it at. 0 x 0 (as to start with): the frame's size. Kept on the screen.
+void preferWindowSize(int width, int height);
+
+// The window's size as the player last left it in this run in windowed mode; false when no
+// window was left in windowed mode.
+bool windowSizeAsLeft(int& width, int& height);
+
 // In place of the display-mode switch: true when the window can cover the desktop
 // (desktop full-screen, which never changes the monitor's mode). Starts the video system.
 bool fullScreenAvailable();

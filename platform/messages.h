@@ -10,6 +10,16 @@ enum class MessageKind : uint8_t {
     Activate, // the window was activated, deactivated, minimised or restored
     Paint,    // nothing else is waiting: draw a frame
     Close,    // the window manager or a signal asks the program to end
+    Pointer,  // the mouse moved over the frame, or one of its buttons or its wheel was used
+};
+
+// What the mouse did.
+enum class PointerAction : uint8_t {
+    Move,       // it moved to (x, y)
+    LeftPress,  // the left button went down at (x, y)
+    RightPress, // the right button went down at (x, y)
+    WheelUp,    // the wheel turned a step away from the player (towards the top of the frame)
+    WheelDown,  // ... a step towards the player
 };
 
 // One message, as small as the game needs it.
@@ -21,4 +31,10 @@ struct Message {
     // that is not a Latin letter (a Cyrillic layout's, say); kCp1251Unassigned (0x98) for a letter
     // the code page lacks; 0 when the key types a Latin letter or none, which its code then tells.
     uint8_t letter = 0;
+    // Pointer: what the mouse did, and where, in the 640 x 480 frame's pixels from its lower-left
+    // corner (as drawing counts them); a place beside the frame (on the black bars) lies outside
+    // 0..639 x 0..479.
+    PointerAction pointer = PointerAction::Move;
+    int16_t x = 0;
+    int16_t y = 0;
 };

@@ -15,23 +15,18 @@
 
 namespace {
 
-constexpr int32_t kCentreX = 320;
+constexpr int32_t kCentreX = kMenuCentreX;
 constexpr int32_t kScreenWidth = 640;
-// A level longer than the screen shows starts at kLongLevelTop; a short one is centred around
-// y 235.
-constexpr int32_t kLongLevelTop = 340;
-constexpr int32_t kShortLevelBase = 220;
-constexpr int32_t kShortLevelRise = 15;
 constexpr int32_t kHeadingY = 340;
 constexpr int32_t kCreditY = 1;
 constexpr int32_t kPausedLineY = 50;
 constexpr int32_t kCreditX = 1;
 
 // The marching frame sits on the highlight's box: 6 pixels beside the row, 7 below the text.
-constexpr int32_t kFrameInsetLeft = 6;
-constexpr int32_t kFrameExtraWidth = 12;
-constexpr int32_t kFrameDrop = 7;
-constexpr int32_t kFrameHeight = 28;
+constexpr int32_t kFrameInsetLeft = kHighlightInset;
+constexpr int32_t kFrameExtraWidth = 2 * kHighlightInset;
+constexpr int32_t kFrameDrop = kHighlightBelow;
+constexpr int32_t kFrameHeight = kHighlightBelow + kHighlightAbove;
 constexpr uint8_t kFrameDashOn = 5;
 constexpr uint8_t kFrameDashOff = 2;
 constexpr float kFrameMsPerStep = 20.0f;
@@ -67,10 +62,6 @@ const char* currentOption(const MenuItem& item) {
         return nullptr;
     }
     return item.options[item.value];
-}
-
-int32_t highlightWidth(const MenuItem& item) {
-    return item.kind == kMenuValue ? rowWidth : textWidth(item.caption);
 }
 
 void drawSelection(const MenuItem& item, int32_t ys) {
@@ -164,26 +155,6 @@ void drawCredits() {
 }
 
 } // namespace
-
-MenuLayout menuLayout(int itemCount, int top) {
-    MenuLayout layout;
-    if (itemCount > kMenuVisibleRows) {
-        layout.firstY = kLongLevelTop;
-        layout.up = top > 0 ? ArrowState::Open : ArrowState::Stopped;
-        layout.down = top < itemCount - kMenuVisibleRows ? ArrowState::Open : ArrowState::Stopped;
-    } else {
-        layout.firstY = kShortLevelBase + kShortLevelRise * itemCount;
-    }
-    return layout;
-}
-
-int32_t menuEntryY(const MenuLayout& layout, int index, int top) {
-    return layout.firstY - kMenuRowStep * (index - top);
-}
-
-int32_t halfOf(int32_t width) {
-    return (width - width % 2) / 2;
-}
 
 int32_t centredX(int32_t width) {
     return kCentreX - halfOf(width);

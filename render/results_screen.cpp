@@ -17,6 +17,7 @@
 #include "state/font.h"
 #include "state/key_tables.h"
 #include "state/menu_state.h"
+#include "state/pointer_state.h"
 
 #include <GL/gl.h>
 
@@ -146,6 +147,49 @@ void moveMark() {
     resultsMarkedRow = row;
 }
 
+// The row whose bar (as a marked row shows it) holds the frame point; -1 for none.
+int resultRowAt(FramePoint p) {
+    if (p.x < kMarkX || p.x >= kMarkX + kMarkWidth) {
+        return -1;
+    }
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        const int32_t bottom = kFirstResultY - kResultRowStep * row - kMarkBelow;
+        if (p.y >= bottom && p.y < bottom + kMarkHeight) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+// The mouse on the results: a click marks a row, a click on the marked row plays its replay, the
+// wheel moves the mark as the arrow keys do, and the right button does what Escape does. True
+// when it did something.
+bool followPointer() {
+    const int32_t steps = takeWheelSteps();
+    if (steps != 0) {
+        keyStateTable[steps > 0 ? kVkUp : kVkDown] = 1;
+        return false; // the keys' own handling moves the mark
+    }
+    FramePoint at;
+    if (takeLeftPress(at)) {
+        const int row = resultRowAt(at);
+        if (row < 0 || shownResultsTable() == nullptr) {
+            return false;
+        }
+        if (row == resultsMarkedRow) {
+            watchMarkedRow();
+        } else {
+            resultsMarkedRow = static_cast<int8_t>(row);
+            menuSoundPlayer(moveSound);
+        }
+        return true;
+    }
+    if (takeRightPress()) {
+        keyStateTable[kVkEscape] = 1;
+    }
+    return false;
+}
+
 void drawTable(const HighScoreTable& table) {
     for (int e = 0; e < kHighScoreRows; ++e) {
         const int32_t y = kFirstResultY - kResultRowStep * e;
@@ -179,6 +223,9 @@ const HighScoreTable* shownResultsTable() {
 }
 
 void handleResultsKeys() {
+    if (followPointer()) {
+        return;
+    }
     if (shownResultsTable() != nullptr) {
         moveMark();
     }

@@ -27,6 +27,8 @@ char kindLetter(MessageKind kind) {
         return 'P';
     case MessageKind::Close:
         return 'C';
+    case MessageKind::Pointer:
+        return 'O';
     }
     return '?';
 }
@@ -47,6 +49,9 @@ bool kindOfLetter(char letter, MessageKind& kind) {
         return true;
     case 'C':
         kind = MessageKind::Close;
+        return true;
+    case 'O':
+        kind = MessageKind::Pointer;
         return true;
     default:
         return false;
@@ -181,6 +186,12 @@ bool writeJournal(const std::string& path, const Journal& journal) {
     for (const JournalEvent& e : journal.events) {
         switch (e.kind) {
         case JournalEvent::TakeMessage:
+            if (e.message.kind == MessageKind::Pointer) {
+                // The mouse: what it did, and where on the frame.
+                out << "M O " << int(e.message.pointer) << " " << e.message.x << " " << e.message.y
+                    << "\n";
+                break;
+            }
             out << "M " << kindLetter(e.message.kind) << " " << int(e.message.key) << " "
                 << int(e.message.minimised);
             // A layout's letter follows only the key-downs that carry one.
@@ -225,6 +236,19 @@ bool readJournal(const std::string& path, Journal& journal) {
                 return false;
             }
             e.kind = JournalEvent::TakeMessage;
+            if (e.message.kind == MessageKind::Pointer) {
+                int y = 0;
+                if (key > static_cast<int>(PointerAction::WheelDown) || !(in >> y) ||
+                    minimised < INT16_MIN || minimised > INT16_MAX || y < INT16_MIN ||
+                    y > INT16_MAX) {
+                    return false;
+                }
+                e.message.pointer = static_cast<PointerAction>(key);
+                e.message.x = static_cast<int16_t>(minimised);
+                e.message.y = static_cast<int16_t>(y);
+                journal.events.push_back(e);
+                continue;
+            }
             e.message.key = static_cast<uint8_t>(key);
             e.message.minimised = minimised != 0;
             if (in.peek() == ' ') {

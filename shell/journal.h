@@ -41,7 +41,8 @@ LoopHooks recordingHooks(Journal& journal, std::string* finalState = nullptr);
 LoopHooks replayHooks(const Journal& journal, std::string* finalState = nullptr);
 
 // Writes a journal as text: a header line, "seed N", then one line per event ("M KIND KEY
-// MINIMISED", "T CLOCK", "I", "R FIRST-CLOCK COUNT"). False on failure.
+// MINIMISED", for the mouse "M O ACTION X Y", "T CLOCK", "I", "R FIRST-CLOCK COUNT"). False on
+// failure.
 bool writeJournal(const std::string& path, const Journal& journal);
 
 // Reads a journal written by writeJournal. False for a missing or malformed file.

@@ -1,8 +1,10 @@
-// Process entry of Brikavela: the command line and the interface's language, then the game or
-// the replay it names.
+// Process entry of Brikavela: the command line, the player's settings and the interface's
+// language, then the game or the replay it names.
 #include "language/interface_language.h"
+#include "settings/settings.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
+#include "shell/player_settings.h"
 #include "shell/replays.h"
 #include "shell/standard_streams.h"
 
@@ -23,12 +25,19 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> localeDirectories = localeDirectoriesOfThisProgram();
     useLanguageOf(line, localeDirectories);
-    const DisplayStart display = line.windowed ? DisplayStart::Windowed : DisplayStart::FullScreen;
-    if (line.action == CommandAction::Replay) {
-        return showReplayFile(line.replayFile, display);
-    }
-    if (line.action != CommandAction::Play) {
+    if (line.action != CommandAction::Play && line.action != CommandAction::Replay) {
         return answerCommandLine(line, availableLanguages(localeDirectories));
     }
-    return runBrikavela({}, display);
+    // The command line wins for its run over what the settings keep.
+    SettingsFile settings = loadSettingsFile(settingsFilePath());
+    if (line.language.empty()) {
+        useSettingsLanguage(settings.values);
+    }
+    const DisplayStart display = line.windowed || !settings.values.fullScreenAtStart
+                                     ? DisplayStart::Windowed
+                                     : DisplayStart::FullScreen;
+    if (line.action == CommandAction::Replay) {
+        return showReplayFile(line.replayFile, display, settings);
+    }
+    return runBrikavela({}, display, nullptr, &settings);
 }

@@ -15,14 +15,19 @@
 #include "resources/texts.h"
 #include "scores/high_scores.h"
 #include "scores/name_entry.h"
+#include "shell/cursor_policy.h"
 #include "shell/display_window.h"
+#include "shell/play_sounds.h"
+#include "shell/player_settings.h"
 #include "shell/replays.h"
 #include "shell/signals.h"
 #include "shell/window_procedure.h"
+#include "sound/game_sounds.h"
 #include "sound/menu_sound.h"
 #include "state/app_state.h"
 #include "state/font.h"
 #include "state/key_tables.h"
+#include "state/pointer_state.h"
 #include "title/title_animation.h"
 
 #include <bitset>
@@ -46,6 +51,10 @@ const LoopHooks* activeHooks = nullptr;
 
 // Watching one replay from the command line: the results file is neither read nor written.
 bool replayOnly = false;
+// The player's settings of the run (null: the game's own defaults, nothing written).
+SettingsFile* runSettingsFile = nullptr;
+// Whether the player switched between window and full-screen during the run.
+bool displaySwitched = false;
 // The clock reading of the last update step (none yet when unset).
 std::optional<int32_t> lastUpdateClock;
 
@@ -70,6 +79,7 @@ void startUp() {
     startRecording();
     buildMenuTree();
     buildGameData();
+    takePlayerSettings(runSettingsFile);
     initTitleAnimation();
     appState = kAppMenu;
     quitRequested = 0;
@@ -79,15 +89,22 @@ void startUp() {
     pressedSinceUpdate.reset();
     pressedSinceFrame.reset();
     lastUpdateClock.reset();
+    pointerState = {};
+    resetCursorPolicy();
 }
 
 // A result is on disk as soon as it is recorded, so no crash or kill afterwards can lose it;
 // its replay goes first, so a row that reaches the disk has its replay there already.
 void saveRecordedResult() {
     keepRecordedResult();
+    if (quitRequested == 0) {
+        playResultEnteredSound();
+    }
 }
 
 void toggleFullScreen() {
+    displaySwitched = true;
+    forgetPointerPlace();
     closeDisplayWindow();
     fullScreen = fullScreen != 0 ? 0 : 1;
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
@@ -211,10 +228,14 @@ void shutDown() {
         recordPendingResultAndReplay();
     }
     closeDisplayWindow();
+    if (!replayOnly) {
+        keepWindowSettings(displaySwitched);
+    }
     releaseStartUp();
     if (!replayOnly) {
         saveResultsAndTidyReplays();
     }
+    releaseGameSounds();
     releaseMenuSounds();
 }
 
@@ -247,6 +268,8 @@ void updateStepAt(int32_t clock) {
         break; // the results screen reads its keys while it is drawn
     }
     recordAfterUpdate();
+    playCuesOfTheGame();
+    keepChangedPlayerSettings();
 }
 
 void frameStep() {
@@ -254,6 +277,11 @@ void frameStep() {
     updateStep();
     renderFrame();
     recordAfterFrame();
+    // A screen that reads no mouse leaves nothing for the next one.
+    if (appState == kAppGame || appState == kAppReplay) {
+        dropPointerPresses();
+    }
+    tendCursor(processClockMs());
     ++frameCount;
     if (takeKeyPress(heldKeyTable, kVkF1)) {
         toggleFullScreen();
@@ -264,22 +292,27 @@ int framesDrawn() {
     return frameCount;
 }
 
-int runBrikavela(const LoopHooks& hooks, DisplayStart start, const ReplayTape* onlyReplay) {
+int runBrikavela(const LoopHooks& hooks, DisplayStart start, const ReplayTape* onlyReplay,
+                 SettingsFile* settings) {
     // Before anything that takes time: Ctrl+C, kill or a closed terminal end a run that is still
     // starting as they end it later, never by the signal's default.
     ScopedCloseSignals signals;
     activeHooks = &hooks;
     replayOnly = onlyReplay != nullptr;
+    runSettingsFile = settings;
+    displaySwitched = false;
     startUp();
     // Ended before anything was shown: there is nothing to keep and no window to open.
     if (takeCloseRequest()) {
         releaseStartUp();
         activeHooks = nullptr;
+        runSettingsFile = nullptr;
         return 0;
     }
     if (!openDisplayWindow(texts::kWindowTitle, kDisplayWidth, kDisplayHeight, kDisplayBits,
                            start == DisplayStart::FullScreen)) {
         activeHooks = nullptr;
+        runSettingsFile = nullptr;
         return 1;
     }
     if (replayOnly) {
@@ -296,6 +329,7 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start, const ReplayTape* o
     }
     loadMenuSound(moveSound, "menu1.wav");
     loadMenuSound(enterSound, "menu2.wav");
+    startGameSounds();
     runMainLoop(hooks);
     if (hooks.onRunEnd) {
         hooks.onRunEnd();
@@ -306,5 +340,6 @@ int runBrikavela(const LoopHooks& hooks, DisplayStart start, const ReplayTape* o
     saveResultsWhenTheDisplayIsLost(false);
     activeHooks = nullptr;
     replayOnly = false;
+    runSettingsFile = nullptr;
     return 0;
 }

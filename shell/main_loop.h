@@ -3,6 +3,7 @@
 
 #include "game/replay_tape.h"
 #include "platform/messages.h"
+#include "settings/settings.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,9 +48,11 @@ enum class DisplayStart { FullScreen, Windowed };
 // normal end, 1 when the window could not be opened at start-up (nothing is written then). A
 // display lost after start-up ends the process from inside once the tables are saved (status 0,
 // or 1 when they could not be). With onlyReplay, the program shows that replay alone and ends
-// with it (or on Escape); the results file is neither read nor written.
+// with it (or on Escape); the results file is neither read nor written. The player's settings
+// come from settings, which keeps every option the player changes (and the window as it was left);
+// without one the run has the game's own defaults and writes no settings.
 int runBrikavela(const LoopHooks& hooks = {}, DisplayStart start = DisplayStart::FullScreen,
-                 const ReplayTape* onlyReplay = nullptr);
+                 const ReplayTape* onlyReplay = nullptr, SettingsFile* settings = nullptr);
 
 // One update step: takes frameClock and runs the update of the current screen.
 void updateStep();

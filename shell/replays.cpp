@@ -135,7 +135,7 @@ std::string refusalLine(const std::string& path, const ReplayFileLoad& load) {
 
 } // namespace
 
-int showReplayFile(const std::string& path, DisplayStart display) {
+int showReplayFile(const std::string& path, DisplayStart display, SettingsFile& settings) {
     constexpr int kExitNotAReplay = 2;
     ReplayTape tape;
     const ReplayFileLoad load = loadReplayFile(path, tape);
@@ -143,5 +143,5 @@ int showReplayFile(const std::string& path, DisplayStart display) {
         std::fputs(refusalLine(path, load).c_str(), stderr);
         return kExitNotAReplay;
     }
-    return runBrikavela({}, display, &tape);
+    return runBrikavela({}, display, &tape, &settings);
 }

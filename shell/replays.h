@@ -34,5 +34,6 @@ void tidyReplays();
 void saveResultsAndTidyReplays();
 
 // Shows the replay file alone (brikavela --replay FILE) and returns the exit status: the run's,
-// or 2, with one line on standard error, when the file cannot be read or is not a replay.
-int showReplayFile(const std::string& path, DisplayStart display);
+// or 2, with one line on standard error, when the file cannot be read or is not a replay. The
+// player's settings give the picture and the sounds; the run changes none of them.
+int showReplayFile(const std::string& path, DisplayStart display, SettingsFile& settings);

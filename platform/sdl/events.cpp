@@ -7,6 +7,7 @@
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/mixer_upkeep.h"
+#include "platform/sdl/pointer_events.h"
 #include "platform/sdl/video.h"
 #include "state/key_tables.h"
 
@@ -229,6 +230,9 @@ void takeEvent(const SDL_Event& event) {
         takeKeyUp(event.key.keysym);
         break;
     default:
+        if (takePointerEvent(event, inputMessages)) {
+            break;
+        }
         if (takeGamepadEvent(event, processClockMs(), padChanges)) {
             queuePadChanges();
         }

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_place.h"
 
+#include "platform/display.h"
 #include "platform/sdl/drawable_bound.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ struct WindowPlace {
     FrameExtents frame;
 };
 WindowPlace lastWindowPlace;
+// The size a former run left the window at (0 x 0: none).
+SDL_Point preferredSize{0, 0};
 
 // The display a rectangle lies on most; -1 when it lies on none (a monitor unplugged, a smaller
 // desktop), where a window would be hidden.
@@ -92,7 +95,9 @@ void rememberWindowPlace(SDL_Window* window) {
 
 WindowOpening windowedOpening(int frameWidth, int frameHeight) {
     if (!lastWindowPlace.known) {
-        return centredOpening(frameWidth, frameHeight);
+        return preferredSize.x > 0 && preferredSize.y > 0
+                   ? centredOpening(preferredSize.x, preferredSize.y)
+                   : centredOpening(frameWidth, frameHeight);
     }
     const SDL_Rect& client = lastWindowPlace.client;
     const FrameExtents& f = lastWindowPlace.frame;
@@ -115,4 +120,17 @@ WindowOpening windowedOpening(int frameWidth, int frameHeight) {
     opening.x = keptInside(outer.x, outer.w, usable.x, usable.w);
     opening.y = keptInside(outer.y, outer.h, usable.y, usable.h);
     return opening;
+}
+
+void preferWindowSize(int width, int height) {
+    preferredSize = width > 0 && height > 0 ? SDL_Point{width, height} : SDL_Point{0, 0};
+}
+
+bool windowSizeAsLeft(int& width, int& height) {
+    if (!lastWindowPlace.known) {
+        return false;
+    }
+    width = lastWindowPlace.client.w;
+    height = lastWindowPlace.client.h;
+    return true;
 }

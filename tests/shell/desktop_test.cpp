@@ -61,6 +61,11 @@ bool hasWhite(const std::vector<uint8_t>& rgb) {
 } // namespace
 
 TEST_F(Desktop, TheDesktopsLanguageOrTheCommandLineChoosesTheMenusLanguage) {
+    // The language a player chose in the menu, as the settings keep it.
+    const fs::path chosen = root() / "chosen";
+    fs::create_directories(chosen / "brikavela");
+    std::ofstream(chosen / "brikavela/settings.ini") << "[interface]\nlanguage = en\n";
+    const std::string keptEnglish = "XDG_CONFIG_HOME=" + chosen.string();
     const struct {
         const char* what;
         std::vector<std::string> variables;
@@ -74,6 +79,11 @@ TEST_F(Desktop, TheDesktopsLanguageOrTheCommandLineChoosesTheMenusLanguage) {
         {"a German desktop", {"LANG=de_DE.UTF-8"}, {}, true},
         {"--language ru on an American desktop", {"LANG=en_US.UTF-8"}, {"--language", "ru"}, false},
         {"--language en under C", {"LANG=C"}, {"--language", "en"}, true},
+        {"English chosen in the menu, under C", {"LANG=C", keptEnglish}, {}, true},
+        {"--language ru over English chosen in the menu",
+         {keptEnglish},
+         {"--language", "ru"},
+         false},
     };
     // All at once, each on its own server: the start-up fade takes five seconds.
     std::vector<std::unique_ptr<XvfbServer>> servers;
@@ -502,4 +512,84 @@ TEST_F(Desktop, AWindowReopensAfterFullScreenAtTheSizeAndPlaceThePlayerGaveIt) {
     std::optional<int> status = game->waitForExit(kStartSeconds);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, 0);
+}
+
+namespace {
+
+// Where the game keeps the player's settings for a desktop whose home is root.
+fs::path settingsFileUnder(const fs::path& root) {
+    return root / ".config/brikavela/settings.ini";
+}
+
+std::string textOf(const fs::path& path) {
+    const std::vector<uint8_t> bytes = bytesOf(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace
+
+// A player who switched to a window and gave it a size finds the next start in that window, at
+// that size: the settings file keeps both.
+TEST_F(Desktop, TheNextStartOpensTheWindowThePlayerLeft) {
+    XvfbServer server(1920, 1200, kNoKeyRepeat);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    auto game = startGame(environmentOn(server));
+    Window fullScreen = windowShowingAPicture(x, *game);
+    ASSERT_NE(fullScreen, 0u);
+    EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1920, 1200));
+    Window window = switchWithF1(server, x, fullScreen);
+    ASSERT_NE(window, 0u) << game->standardError();
+    x.moveAndResize(window, 100, 100, 1280, 960);
+    bool drawn = false;
+    for (int attempt = 0; attempt < 150 && !drawn; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgb = x.capture(window, width, height);
+        drawn = width == 1280 && height == 960 && everyPixelDoubled(rgb, width, height);
+    }
+    ASSERT_TRUE(drawn) << "the game never drew for the new size\n" << game->standardError();
+    x.askToClose(window);
+    std::optional<int> status = game->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 0) << game->standardError();
+    EXPECT_EQ(textOf(settingsFileUnder(root())), "[window]\nstart = window\nsize = 1280x960\n");
+
+    auto again = startGame(environmentOn(server));
+    Window reopened = windowShowingAPicture(x, *again);
+    ASSERT_NE(reopened, 0u) << again->standardError();
+    EXPECT_EQ(x.sizeOf(reopened), std::make_pair(1280, 960));
+    x.askToClose(reopened);
+    status = again->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 0);
+}
+
+// A settings file with a line the game cannot read starts the game as it always starts (full
+// screen, its own options), with one line on standard error naming the file and the line, and
+// the file is left as the player wrote it.
+TEST_F(Desktop, ADamagedSettingsFileStartsWithTheDefaultsAndOneLineNamingIt) {
+    XvfbServer server(1024, 768, kNoKeyRepeat);
+    ASSERT_TRUE(server.ok()) << kNoXvfb;
+    XConnection x(server.name());
+    ASSERT_TRUE(x.ok());
+    const fs::path settings = settingsFileUnder(root());
+    fs::create_directories(settings.parent_path());
+    const std::string written = "[window]\nstart = somewhere else\n";
+    std::ofstream(settings, std::ios::binary) << written;
+    auto game = startGame(environmentOn(server));
+    Window window = windowShowingAPicture(x, *game);
+    ASSERT_NE(window, 0u) << game->standardError();
+    EXPECT_EQ(x.sizeOf(window), std::make_pair(1024, 768));
+    x.askToClose(window);
+    std::optional<int> status = game->waitForExit(kStartSeconds);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, 0);
+    const std::vector<std::string> lines = linesOf(game->standardError());
+    ASSERT_EQ(lines.size(), 1u) << game->standardError();
+    EXPECT_TRUE(contains(lines[0], settings.string())) << lines[0];
+    EXPECT_TRUE(contains(lines[0], "line 2: start = somewhere else")) << lines[0];
+    EXPECT_EQ(textOf(settings), written);
 }

@@ -110,6 +110,14 @@ Journal recordAndReplay(PacingChoice pacing, int frameLimit) {
             postMessageForTests(
                 {random() % 2 ? MessageKind::KeyDown : MessageKind::KeyUp, key, false, letter});
         }
+        if (!paced && random() % 5 == 0) {
+            // The mouse too: anywhere on the frame and beside it, moving, clicking, scrolling.
+            Message pointer{MessageKind::Pointer, 0, false};
+            pointer.pointer = static_cast<PointerAction>(random() % 5);
+            pointer.x = static_cast<int16_t>(static_cast<int>(random() % 700) - 30);
+            pointer.y = static_cast<int16_t>(static_cast<int>(random() % 540) - 30);
+            postMessageForTests(pointer);
+        }
         if (frames == frameLimit - 1) {
             postMessageForTests({MessageKind::Close, 0, false});
         }
@@ -146,6 +154,7 @@ TEST_F(JournalTest, ARecordedRunReplaysToTheSameJournalAndState) {
     recordAndReplay(PacingChoice::Automatic, 600);
     EXPECT_NE(readFile("run.journal").find("M D 65 0 244\n"), std::string::npos)
         << "no key-down with a layout's letter was recorded";
+    EXPECT_NE(readFile("run.journal").find("M O 1 "), std::string::npos) << "no click was recorded";
 }
 
 // Paced, in a game, the loop runs an update step every millisecond between frames; the journal
@@ -188,7 +197,11 @@ TEST_F(JournalTest, MalformedJournalsAreRefused) {
                          "brikavela-journal 1\nseed 1\nR 5 0\n",
                          "brikavela-journal 1\nseed 1\nR 5 -3\n",
                          "brikavela-journal 1\nseed 1\nR 2147483000 1000\n",
-                         "brikavela-journal 1\nseed 1\nZ\n"};
+                         "brikavela-journal 1\nseed 1\nZ\n",
+                         "brikavela-journal 1\nseed 1\nM O 5 10 10\n",
+                         "brikavela-journal 1\nseed 1\nM O 1 10\n",
+                         "brikavela-journal 1\nseed 1\nM O 1 40000 10\n",
+                         "brikavela-journal 1\nseed 1\nM O 1 10 -40000\n"};
     for (const char* text : bad) {
         std::ofstream("bad.journal") << text;
         Journal journal;
