@@ -570,6 +570,31 @@ TEST_P(InterfaceTextScreens, MenuScreenDrawsEveryLevelItsHeadingAndTheCredit) {
     }
 }
 
+// A paused game's line stands at y 50, centred, where no designed text stands; a finished game
+// and no game at all show none.
+TEST_P(InterfaceTextScreens, PausedMenuSaysTheGameWaits) {
+    setTime(kStartTime + 10000); // past the start-up fade
+    const std::string line = cp1251(lang().gamePaused);
+    const std::set<Spot> expected = expectedTextPoints(centred(line), 50, line.c_str());
+    const struct {
+        const char* what;
+        uint8_t resumable;
+        uint8_t over;
+        bool shown;
+    } cases[] = {
+        {"paused", 1, 0, true}, {"finished, name to type", 1, 1, false}, {"no game", 0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameResumable = c.resumable;
+        gameRecord->gameOver = c.over;
+        const Capture capture = captureDrawing(drawMenuScreen);
+        EXPECT_EQ(pointsNear(capture, kWhite, centred(line), 50, line),
+                  c.shown ? expected : std::set<Spot>{});
+    }
+    gameResumable = 0;
+    gameRecord->gameOver = 0;
+}
+
 TEST_P(InterfaceTextScreens, OptionsLevelDrawsEveryValueOfEveryOption) {
     const Language& l = lang();
     setTime(kStartTime + 10000);
