@@ -6,40 +6,107 @@
 
 namespace {
 
-// The columns of one row where the two rows differ, as [x0, x1); empty when they are the same.
-PixelRect changedColumns(const uint32_t* before, const uint32_t* after, int width, int row) {
-    if (std::memcmp(before, after, static_cast<size_t>(width) * sizeof(uint32_t)) == 0) {
-        return {};
-    }
-    int first = 0;
-    while (before[first] == after[first]) {
-        ++first;
-    }
-    int last = width - 1;
-    while (before[last] == after[last]) {
-        --last;
-    }
-    return {first, row, last + 1, row + 1};
+// Beyond this many rectangles, neighbours in the order found are joined two by two before the
+// joining that weighs every pair, which takes time with the square of their number.
+constexpr size_t kMostRectsWeighed = 48;
+
+int64_t areaOf(const PixelRect& r) {
+    return r.empty() ? 0 : int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
 }
 
-// Adds a band above the others, joining the two closest neighbours when there are too many.
-void addBand(FrameDamage& damage, const PixelRect& band) {
-    if (damage.count < kMostDamageBands) {
-        damage.bands[damage.count++] = band;
+bool holds(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x0 >= outer.x0 && inner.x1 <= outer.x1 && inner.y0 >= outer.y0 &&
+           inner.y1 <= outer.y1;
+}
+
+// Marks the tiles of one row of the frame that hold a changed pixel.
+void markChangedTiles(const uint32_t* before, const uint32_t* after, int width, uint8_t* tileRow) {
+    if (std::memcmp(before, after, static_cast<size_t>(width) * sizeof(uint32_t)) == 0) {
         return;
     }
-    PixelRect all[kMostDamageBands + 1];
-    std::copy(damage.bands, damage.bands + kMostDamageBands, all);
-    all[kMostDamageBands] = band;
-    int closest = 0;
-    for (int i = 1; i < kMostDamageBands; ++i) {
-        if (all[i + 1].y0 - all[i].y1 < all[closest + 1].y0 - all[closest].y1) {
-            closest = i;
+    for (int x = 0, tile = 0; x < width; x += kDamageTileWidth, ++tile) {
+        const auto pixels = static_cast<size_t>(std::min(kDamageTileWidth, width - x));
+        if (tileRow[tile] == 0 &&
+            std::memcmp(before + x, after + x, pixels * sizeof(uint32_t)) != 0) {
+            tileRow[tile] = 1;
         }
     }
-    all[closest] = unionOf(all[closest], all[closest + 1]);
-    std::copy(all + closest + 2, all + kMostDamageBands + 1, all + closest + 1);
-    std::copy(all, all + kMostDamageBands, damage.bands);
+}
+
+// The changed tiles as rectangles: each run of changed tiles along a row of tiles, extending the
+// rectangle of the rows below when it spans the very same columns.
+void collectRuns(const FrameHistory& h, int across, int down, std::vector<PixelRect>& rects) {
+    rects.clear();
+    for (int ty = 0; ty < down; ++ty) {
+        const uint8_t* row = &h.tiles[static_cast<size_t>(ty) * across];
+        const int y0 = ty * kDamageTileHeight;
+        const int y1 = std::min(y0 + kDamageTileHeight, h.height);
+        for (int tx = 0; tx < across;) {
+            if (row[tx] == 0) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < across && row[end] != 0) {
+                ++end;
+            }
+            const PixelRect run{tx * kDamageTileWidth, y0,
+                                std::min(end * kDamageTileWidth, h.width), y1};
+            auto below = std::find_if(rects.begin(), rects.end(), [&](const PixelRect& r) {
+                return r.y1 == y0 && r.x0 == run.x0 && r.x1 == run.x1;
+            });
+            if (below != rects.end()) {
+                below->y1 = y1;
+            } else {
+                rects.push_back(run);
+            }
+            tx = end;
+        }
+    }
+}
+
+// Puts the union of rects[i] and rects[j] (i < j) in rects[i] and drops rects[j] and every other
+// rectangle the union now holds.
+void join(std::vector<PixelRect>& rects, size_t i, size_t j) {
+    const PixelRect joined = unionOf(rects[i], rects[j]);
+    rects[i] = joined;
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+    size_t kept = 0;
+    for (size_t k = 0; k < rects.size(); ++k) {
+        if (k == i || !holds(joined, rects[k])) {
+            rects[kept++] = rects[k];
+        }
+    }
+    rects.resize(kept);
+}
+
+// Joins rectangles until at most kMostDamageRects are left: many neighbours two by two first,
+// then the pair whose union holds the least area neither of them did.
+void joinToFit(std::vector<PixelRect>& rects) {
+    while (rects.size() > kMostRectsWeighed) {
+        size_t kept = 0;
+        for (size_t i = 0; i < rects.size(); i += 2) {
+            rects[kept++] = i + 1 < rects.size() ? unionOf(rects[i], rects[i + 1]) : rects[i];
+        }
+        rects.resize(kept);
+    }
+    while (rects.size() > static_cast<size_t>(kMostDamageRects)) {
+        size_t bestI = 0;
+        size_t bestJ = 1;
+        int64_t bestWaste = INT64_MAX;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const int64_t waste =
+                    areaOf(unionOf(rects[i], rects[j])) - areaOf(rects[i]) - areaOf(rects[j]);
+                if (waste < bestWaste) {
+                    bestWaste = waste;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        }
+        join(rects, bestI, bestJ);
+    }
 }
 
 // The target pixels x (or y) whose colour a scaling of source pixels [s0, s1) of a source of
@@ -78,6 +145,13 @@ uint32_t* frameToTake(FrameHistory& history, int width, int height) {
     }
     history.next.resize(pixels);
     history.previous.resize(pixels);
+    // Room for every tile and every rectangle they can make, so that taking frames allocates
+    // nothing once the first was taken.
+    const size_t tiles =
+        static_cast<size_t>((std::max(width, 0) + kDamageTileWidth - 1) / kDamageTileWidth) *
+        ((std::max(height, 0) + kDamageTileHeight - 1) / kDamageTileHeight);
+    history.tiles.reserve(tiles);
+    history.pending.reserve(tiles);
     return history.next.data();
 }
 
@@ -90,25 +164,20 @@ FrameDamage takeFrame(FrameHistory& history) {
     }
     if (!history.known) {
         damage.count = 1;
-        damage.bands[0] = {0, 0, width, height};
+        damage.rects[0] = {0, 0, width, height};
     } else {
-        PixelRect band;
+        const int across = (width + kDamageTileWidth - 1) / kDamageTileWidth;
+        const int down = (height + kDamageTileHeight - 1) / kDamageTileHeight;
+        history.tiles.assign(static_cast<size_t>(across) * down, 0);
         for (int row = 0; row < height; ++row) {
             const size_t at = static_cast<size_t>(row) * width;
-            const PixelRect changed =
-                changedColumns(&history.previous[at], &history.next[at], width, row);
-            if (changed.empty()) {
-                continue;
-            }
-            if (!band.empty() && row - band.y1 > kBandJoinGap) {
-                addBand(damage, band);
-                band = {};
-            }
-            band = unionOf(band, changed);
+            markChangedTiles(&history.previous[at], &history.next[at], width,
+                             &history.tiles[static_cast<size_t>(row / kDamageTileHeight) * across]);
         }
-        if (!band.empty()) {
-            addBand(damage, band);
-        }
+        collectRuns(history, across, down, history.pending);
+        joinToFit(history.pending);
+        damage.count = static_cast<int>(history.pending.size());
+        std::copy(history.pending.begin(), history.pending.end(), damage.rects);
     }
     history.previous.swap(history.next);
     history.known = true;

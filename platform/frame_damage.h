@@ -21,27 +21,32 @@ struct PixelRect {
 // The smallest rectangle holding both (an empty one adds nothing).
 PixelRect unionOf(const PixelRect& a, const PixelRect& b);
 
-// Most rectangles a damage is told in; more changed places are joined until they fit.
-constexpr int kMostDamageBands = 4;
-// Changed rows with at most this many unchanged rows between them are told as one band: a
-// present of each band has a cost of its own.
-constexpr int kBandJoinGap = 16;
+// Changes are found tile by tile: a tile is damaged whole when any of its pixels changed. A tile is
+// as wide as a text's few letters and as high as a part of a text row, so that the thin lines of a
+// marching frame or a text apart from its neighbours are told apart from what lies between them.
+constexpr int kDamageTileWidth = 32;
+constexpr int kDamageTileHeight = 8;
+// Most rectangles a damage is told in; more changed places are joined, those that waste the least
+// unchanged area first, until they fit: a present of each rectangle has a cost of its own.
+constexpr int kMostDamageRects = 12;
 
-// Where a frame differs from the one before: up to kMostDamageBands disjoint bands of rows,
-// bottom to top, each as wide as the changes in it, together holding every changed pixel.
+// Where a frame differs from the one before: up to kMostDamageRects disjoint rectangles, together
+// holding every changed pixel, each made of whole tiles (clipped to the frame).
 struct FrameDamage {
     int count = 0;
-    PixelRect bands[kMostDamageBands];
+    PixelRect rects[kMostDamageRects];
 };
 
 // The last frame taken, to tell the next one's damage, and the storage the next one is read into.
-// Both are kept, so taking frames of one size allocates nothing after the first.
+// All are kept, so taking frames of one size allocates nothing after the first.
 struct FrameHistory {
     int width = 0;
     int height = 0;
     bool known = false; // `previous` holds the last frame taken
     std::vector<uint32_t> previous;
     std::vector<uint32_t> next;
+    std::vector<uint8_t> tiles;     // per tile, whether it changed (the frame's tiles, row by row)
+    std::vector<PixelRect> pending; // rectangles of changed tiles while they are joined
 };
 
 // The storage to read the next width x height frame into (one 32-bit pixel each, rows bottom

@@ -73,32 +73,41 @@ void presentChanges(Display& d, int targetWidth, int targetHeight, XSizeHold& ho
         return;
     }
     const PixelRect whole{0, 0, targetWidth, targetHeight};
-    PixelRect shown;
+    // What each changed part of the frame touches on the window, scaled again where it lies.
+    PixelRect shown[kMostDamageRects];
+    int parts = 0;
     if (!d.backBufferWhole || scaledWholeForTests) {
         scaleFrameOnto(d.targets, 0, targetWidth, targetHeight);
         d.backBufferWhole = true;
         scaledWholeForTests = false;
-        shown = whole;
+        shown[parts++] = whole;
     } else {
-        for (int band = 0; band < damage.count; ++band) {
-            shown = unionOf(shown, scaleFrameOnto(d.targets, 0, targetWidth, targetHeight,
-                                                  &damage.bands[band]));
+        for (int r = 0; r < damage.count; ++r) {
+            const PixelRect part =
+                scaleFrameOnto(d.targets, 0, targetWidth, targetHeight, &damage.rects[r]);
+            if (!part.empty()) {
+                shown[parts++] = part;
+            }
         }
         ++d.partialPresents;
     }
     if (++d.framesSinceWhole >= kFramesBetweenWholePresents || wholePresentWanted) {
-        shown = whole;
+        parts = 0;
+        shown[parts++] = whole;
     }
-    if (shown == whole) {
+    if (parts == 1 && shown[0] == whole) {
         d.framesSinceWhole = 0;
         wholePresentWanted = false;
     }
-    // An unchanged frame still presents a pixel: the window sees one present a frame either way.
-    if (shown.empty()) {
-        shown = {0, 0, 1, 1};
+    // An unchanged frame still presents a pixel: the window sees a present each frame either way.
+    if (parts == 0) {
+        shown[parts++] = {0, 0, 1, 1};
     }
     hold.release();
-    presentSubBuffer(d.subBuffer, shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
+    for (int p = 0; p < parts; ++p) {
+        const PixelRect& r = shown[p];
+        presentSubBuffer(d.subBuffer, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// What changed between frames, told in bands of rows, and the pixels of the scaled picture that
-// a change can touch.
+// What changed between frames, told in rectangles of changed tiles, and the pixels of the scaled
+// picture that a change can touch.
 #include "platform/frame_damage.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -27,15 +28,19 @@ class FrameDamageTest : public ::testing::Test {
         picture_[static_cast<size_t>(y) * kWidth + x] = value;
     }
 
-    // Every changed pixel lies in one of the bands.
+    // Every changed pixel lies in one of the rectangles.
     static bool covers(const FrameDamage& damage, int x, int y) {
-        for (int b = 0; b < damage.count; ++b) {
-            const PixelRect& r = damage.bands[b];
-            if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) {
+        for (int r = 0; r < damage.count; ++r) {
+            const PixelRect& rect = damage.rects[r];
+            if (x >= rect.x0 && x < rect.x1 && y >= rect.y0 && y < rect.y1) {
                 return true;
             }
         }
         return false;
+    }
+
+    static std::vector<PixelRect> rectsOf(const FrameDamage& damage) {
+        return {damage.rects, damage.rects + damage.count};
     }
 
     FrameHistory history_;
@@ -45,49 +50,93 @@ class FrameDamageTest : public ::testing::Test {
 TEST_F(FrameDamageTest, TheFirstFrameIsDamagedWholeAndAnUnchangedOneNowhere) {
     const FrameDamage first = take();
     ASSERT_EQ(first.count, 1);
-    EXPECT_EQ(first.bands[0], (PixelRect{0, 0, kWidth, kHeight}));
+    EXPECT_EQ(first.rects[0], (PixelRect{0, 0, kWidth, kHeight}));
     EXPECT_EQ(take().count, 0);
     forgetFrame(history_);
-    EXPECT_EQ(take().bands[0], (PixelRect{0, 0, kWidth, kHeight}));
+    EXPECT_EQ(take().rects[0], (PixelRect{0, 0, kWidth, kHeight}));
 }
 
-TEST_F(FrameDamageTest, ChangesAreToldAsTheRowsAndColumnsTheyTouch) {
+// Tiles are 32 pixels wide and 8 rows high, counted from the frame's lower-left corner.
+TEST_F(FrameDamageTest, AChangeIsToldAsTheTilesItTouches) {
     take();
     set(0, 0, 1);
-    FrameDamage d = take();
-    ASSERT_EQ(d.count, 1);
-    EXPECT_EQ(d.bands[0], (PixelRect{0, 0, 1, 1}));
+    EXPECT_EQ(rectsOf(take()), (std::vector<PixelRect>{{0, 0, 32, 8}}));
 
+    // Two pixels in tiles that touch only at a corner: two tiles.
     set(639, 479, 2);
     set(600, 470, 2);
-    d = take();
-    ASSERT_EQ(d.count, 1);
-    EXPECT_EQ(d.bands[0], (PixelRect{600, 470, 640, 480}));
+    EXPECT_EQ(rectsOf(take()),
+              (std::vector<PixelRect>{{576, 464, 608, 472}, {608, 472, 640, 480}}));
 
-    // Rows with 16 unchanged rows between them are one band; with 17, two.
-    set(100, 200, 3);
-    set(300, 217, 3);
-    set(50, 235, 3);
-    d = take();
-    ASSERT_EQ(d.count, 2);
-    EXPECT_EQ(d.bands[0], (PixelRect{100, 200, 301, 218}));
-    EXPECT_EQ(d.bands[1], (PixelRect{50, 235, 51, 236}));
+    // A column of changes down several rows of tiles is one rectangle.
+    for (int y = 200; y < 240; ++y) {
+        set(100, y, static_cast<uint32_t>(y));
+    }
+    EXPECT_EQ(rectsOf(take()), (std::vector<PixelRect>{{96, 200, 128, 240}}));
 }
 
-TEST_F(FrameDamageTest, ManyPlacesAreJoinedIntoFourBandsHoldingThemAll) {
+// A marching frame around a table changes its four thin sides every frame: they are four
+// rectangles, not the table they surround.
+TEST_F(FrameDamageTest, AFramesSidesAreToldApartFromWhatTheySurround) {
     take();
-    const int rows[] = {3, 60, 90, 200, 220, 400, 470};
-    for (int k = 0; k < 7; ++k) {
-        set(10 + 80 * k, rows[k], 5);
+    for (int x = 145; x < 495; ++x) {
+        set(x, 20, 7);  // the bottom side, in the row of tiles 16..24
+        set(x, 429, 7); // the top side, in the row of tiles 424..432
+    }
+    for (int y = 20; y < 430; ++y) {
+        set(145, y, 7); // in the column of tiles 128..160
+        set(494, y, 7); // in the column of tiles 480..512
+    }
+    const std::vector<PixelRect> expected = {
+        {128, 16, 512, 24}, {128, 24, 160, 424}, {480, 24, 512, 424}, {128, 424, 512, 432}};
+    EXPECT_EQ(rectsOf(take()), expected);
+}
+
+TEST_F(FrameDamageTest, ManyPlacesAreJoinedIntoFewRectanglesHoldingThemAll) {
+    take();
+    std::mt19937 random(11);
+    std::vector<std::pair<int, int>> changed;
+    for (int k = 0; k < 400; ++k) {
+        const int x = static_cast<int>(random() % kWidth);
+        const int y = static_cast<int>(random() % kHeight);
+        set(x, y, 9 + static_cast<uint32_t>(k));
+        changed.emplace_back(x, y);
     }
     const FrameDamage d = take();
-    ASSERT_EQ(d.count, kMostDamageBands);
-    for (int k = 0; k < 7; ++k) {
-        EXPECT_TRUE(covers(d, 10 + 80 * k, rows[k])) << k;
+    ASSERT_GE(d.count, 1);
+    ASSERT_LE(d.count, kMostDamageRects);
+    for (const auto& [x, y] : changed) {
+        EXPECT_TRUE(covers(d, x, y)) << x << "," << y;
     }
-    for (int b = 1; b < d.count; ++b) {
-        EXPECT_GE(d.bands[b].y0, d.bands[b - 1].y1) << "bands run bottom to top, apart";
+    // A few places far apart stay apart.
+    set(5, 5, 1);
+    set(600, 5, 1);
+    set(5, 470, 1);
+    set(600, 470, 1);
+    EXPECT_EQ(take().count, 4);
+}
+
+// One place too many: the two whose union wastes least (a tile between them) are joined, every
+// other stays its own tile.
+TEST_F(FrameDamageTest, ThePairJoinedIsTheOneThatWastesLeast) {
+    take();
+    std::vector<PixelRect> expected = {{0, 0, 32, 24}};
+    set(16, 4, 1);  // the tile at 0..32 x 0..8
+    set(16, 20, 1); // the tile at 0..32 x 16..24, one row of tiles above
+    // Eleven more tiles, each at least two tiles from any other.
+    const std::pair<int, int> others[] = {{3, 0},  {6, 0},  {9, 0},   {12, 0}, {15, 0}, {18, 0},
+                                          {0, 30}, {9, 30}, {18, 30}, {0, 58}, {18, 58}};
+    for (const auto& [tx, ty] : others) {
+        set(tx * 32 + 16, ty * 8 + 4, 1);
+        expected.push_back({tx * 32, ty * 8, tx * 32 + 32, ty * 8 + 8});
     }
+    std::vector<PixelRect> seen = rectsOf(take());
+    const auto byPlace = [](const PixelRect& a, const PixelRect& b) {
+        return std::tie(a.y0, a.x0) < std::tie(b.y0, b.x0);
+    };
+    std::sort(seen.begin(), seen.end(), byPlace);
+    std::sort(expected.begin(), expected.end(), byPlace);
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(FrameDamageTest, AFrameOfAnotherSizeIsDamagedWhole) {
@@ -96,7 +145,7 @@ TEST_F(FrameDamageTest, AFrameOfAnotherSizeIsDamagedWhole) {
     std::fill(next, next + 320 * 240, 0xff000000);
     const FrameDamage d = takeFrame(history_);
     ASSERT_EQ(d.count, 1);
-    EXPECT_EQ(d.bands[0], (PixelRect{0, 0, 320, 240}));
+    EXPECT_EQ(d.rects[0], (PixelRect{0, 0, 320, 240}));
 }
 
 // The target pixels along one axis whose colour a source pixel in [s0, s1) can reach, worked out
