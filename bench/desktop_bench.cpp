@@ -1,6 +1,7 @@
 // The whole program on a desktop, measured from outside beside the floor program in one run:
-// frames per second and CPU ms per frame of the menu, both games, the results screen and the name
-// box after a game, the idle menu's share of one core, and start-up to the first frame.
+// frames per second and CPU ms per frame of the menu, both games, the results screen, the name
+// box after a game, the replay of that game and the menu with the title at its slowest quality,
+// each screen's share of one core, and start-up to the first frame.
 //
 // Both programs run unchanged, full-screen on the X display in DISPLAY (./scripts/bench starts
 // an Xvfb of the chosen size), paced to the display and with the same number of drawing threads.
@@ -105,6 +106,8 @@ Measured launch(const std::string& program, const std::string& counterLibrary,
     if (m.pid == 0) {
         setenv(kSwapCounterVariable, counterFile.c_str(), 1);
         setenv("LD_PRELOAD", counterLibrary.c_str(), 1);
+        // The game as it starts for a new player: no settings of anyone's.
+        setenv("XDG_CONFIG_HOME", (workDirectory / "config").c_str(), 1);
         if (chdir(workDirectory.c_str()) != 0) {
             _exit(126);
         }
@@ -291,6 +294,14 @@ int main(int argc, char** argv) {
     hold("Down", kDropToGameOverS);
     sleepSeconds(kGameOverToNameBoxS);
     const Stretch nameBox = measureStretch(m, seconds);
+    // The result recorded, its row marked, its replay played: the game just dropped, shown again.
+    pressAll({"Return", "Down", "space"});
+    sleepSeconds(kSettleS);
+    const Stretch replay = measureStretch(m, seconds);
+    // Back to the menu, Options, the title at its slowest quality (3D blur).
+    pressAll({"Escape", "Escape", "Escape", "Down", "Return", "Right", "Right", "Right"});
+    sleepSeconds(kSettleS);
+    const Stretch slowTitle = measureStretch(m, seconds);
     stop(m);
 
     const FloorRun floorAfter = measureFloor(floor, library, scratch, seconds);
@@ -310,6 +321,8 @@ int main(int argc, char** argv) {
     printRow("colour game", colour, floorMean);
     printRow("results screen", results, floorMean);
     printRow("name box after a game", nameBox, floorMean);
+    printRow("replay of that game", replay, floorMean);
+    printRow("menu, title 3D blur", slowTitle, floorMean);
     const double floorStartUp = (floorBefore.startUpSeconds + floorAfter.startUpSeconds) / 2;
     std::printf("\n| Start-up to first frame | s |\n|---|---|\n");
     std::printf("| floor (mean of %.3f and %.3f) | %.3f |\n", floorBefore.startUpSeconds,
