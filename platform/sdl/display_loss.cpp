@@ -1,8 +1,11 @@
-// A lost X connection ends the game through the display-lost handler, never inside Xlib or Mesa.
+// A lost X or Wayland connection ends the game through the display-lost handler, never inside
+// Xlib, libdecor or Mesa.
 #include "platform/display.h"
 #include "platform/sdl/video.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <cerrno>
 #include <csignal>
@@ -102,7 +105,49 @@ void watchFaults() {
     faultWatched = sigaction(SIGSEGV, &action, &previousFaultAction) == 0;
 }
 
+// wl_display_get_error of the Wayland client library SDL loaded, once it has loaded it.
+using DisplayErrorCall = int (*)(void*);
+
+DisplayErrorCall waylandDisplayError() {
+    static DisplayErrorCall call = nullptr;
+    if (call == nullptr) {
+        if (void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD)) {
+            call = reinterpret_cast<DisplayErrorCall>(dlsym(library, "wl_display_get_error"));
+            dlclose(library); // SDL keeps it loaded
+        }
+    }
+    return call;
+}
+
+// The Wayland connection of the open window, or null when it is not on Wayland.
+void* waylandDisplayOf(SDL_Window* window) {
+    static SDL_Window* known = nullptr;
+    static void* display = nullptr;
+    if (window != known) {
+        known = window;
+        display = nullptr;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+            info.subsystem == SDL_SYSWM_WAYLAND) {
+            display = info.info.wl.display;
+        }
+    }
+    return display;
+}
+
 } // namespace
+
+void endIfTheWaylandConnectionFailed() {
+    void* display = waylandDisplayOf(currentSdlWindow());
+    if (display == nullptr) {
+        return;
+    }
+    const DisplayErrorCall error = waylandDisplayError();
+    if (error != nullptr && error(display) != 0) {
+        endAfterLosingTheDisplay();
+    }
+}
 
 void watchForLostXDisplay() {
     // Global to every connection, so it can be in place before SDL opens its own.

@@ -1,5 +1,7 @@
 #include "platform/sdl/drawable_bound.h"
 
+#include "platform/sdl/video.h"
+
 #define GL_GLEXT_PROTOTYPES 0
 #include <SDL_opengl.h>
 
@@ -29,6 +31,7 @@ DrawableBound findDrawableBound() {
 
 bool drawableWithinBound(SDL_Window* window, DrawableBound& bound, int& drawableWidth,
                          int& drawableHeight) {
+    endIfTheWaylandConnectionFailed();
     SDL_PumpEvents();
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     if (drawableWidth <= bound.width && drawableHeight <= bound.height) {

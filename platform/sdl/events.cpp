@@ -266,6 +266,7 @@ bool pollMessage(Message& out) {
         if (firstPaintTaken) {
             startGamepads();
         }
+        endIfTheWaylandConnectionFailed();
         SDL_Event event;
         while (inputMessages.empty() && SDL_PollEvent(&event) != 0) {
             takeEvent(event);
@@ -306,9 +307,11 @@ void waitForNextUpdate(bool everyMillisecond) {
     }
     // The whole milliseconds of the wait end early for an event; the rest is slept on time.
     const int64_t wholeMs = (wakeUs - nowUs) / kMicrosecondsPerMillisecond;
-    if (wholeMs > 0 && !fakeClockSet() && SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(wholeMs)) != 0) {
-        return;
+    if (wholeMs > 0 && !fakeClockSet() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        endIfTheWaylandConnectionFailed();
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wholeMs)) != 0) {
+            return;
+        }
     }
     sleepUntilProcessClockUs(wakeUs);
 }
@@ -316,6 +319,7 @@ void waitForNextUpdate(bool everyMillisecond) {
 void waitForMessage(int timeoutMs) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && testMessages.empty() && inputMessages.empty() &&
         !closeRequested) {
+        endIfTheWaylandConnectionFailed();
         SDL_WaitEventTimeout(nullptr, timeoutMs);
     }
 }

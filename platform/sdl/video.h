@@ -18,6 +18,11 @@ void watchForLostXDisplay();
 // libraries as they start) ends the process through the display-lost handler too.
 void probeTheXServer();
 
+// Once the compositor's connection has failed (the compositor ended or dropped the game), ends the
+// process through the display-lost handler. Looked at before every pump of SDL's events: with
+// decorations drawn by libdecor, SDL's pump would spin for ever on a failed connection.
+void endIfTheWaylandConnectionFailed();
+
 // Marks the window minimised or restored (kept by the event translation).
 void setWindowMinimised(bool minimised);
 // Whether the window is minimised.

@@ -114,14 +114,21 @@ TEST_F(WaylandTest, TheGamePlaysNativelyOnAWaylandCompositor) {
         << "the window covers the desktop";
 
     // Keys reach the game (the compositor's window has the server's focus, the game's window
-    // the compositor's): F1 covers the whole output, F1 again brings the window back.
-    pressKey(server, "F1");
+    // the compositor's): F1 covers the whole output, F1 again brings the window back. Each is held
+    // until the screen changes, as a finger holds it (on a loaded machine the compositor may give
+    // the game's window the keyboard a while after it first shows); held, it is one press.
+    sendKey(server, "keydown", "F1");
     EXPECT_TRUE(waitForOutput(
         x, output,
-        [&](const std::vector<uint8_t>& rgb) { return desktopPixels(rgb, desktop) == 0; }, shown))
+        [&](const std::vector<uint8_t>& rgb) {
+            // A pixel of the picture may happen to have the desktop's colour where it stands.
+            return desktopPixels(rgb, desktop) < size_t{kOutputWidth} * kOutputHeight / 200;
+        },
+        shown))
         << "F1 did not make the game full-screen\n"
         << game->standardError();
-    pressKey(server, "F1");
+    sendKey(server, "keyup", "F1");
+    sendKey(server, "keydown", "F1");
     EXPECT_TRUE(waitForOutput(
         x, output,
         [&](const std::vector<uint8_t>& rgb) {
@@ -131,6 +138,7 @@ TEST_F(WaylandTest, TheGamePlaysNativelyOnAWaylandCompositor) {
         shown))
         << "F1 did not bring the window back\n"
         << game->standardError();
+    sendKey(server, "keyup", "F1");
 
     // The session ends: the game saves its results and ends normally.
     compositor.stop();

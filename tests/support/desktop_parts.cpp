@@ -195,11 +195,15 @@ Compositor::Compositor(const XvfbServer& server, const fs::path& runtimeDirector
     const std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + runtime_.string(),
                                                   "XDG_RUNTIME_DIR=" + runtime_.string(),
                                                   "DISPLAY=" + server.name()};
+    // Wayland clients repeat held keys themselves, at the compositor's rate: as on a server of
+    // kNoKeyRepeat, a key held down within a test is one press however long the test holds it.
+    const fs::path config = runtime_ / "weston.ini";
+    std::ofstream(config) << "[keyboard]\nrepeat-delay=3600000\nrepeat-rate=1\n";
     process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/weston", "--backend=x11-backend.so",
-                                 std::string("--socket=") + kWaylandSocket,
-                                 "--width=" + std::to_string(width),
-                                 "--height=" + std::to_string(height), "--idle-time=0"},
+        std::vector<std::string>{
+            "/usr/bin/weston", "--backend=x11-backend.so", "--config=" + config.string(),
+            std::string("--socket=") + kWaylandSocket, "--width=" + std::to_string(width),
+            "--height=" + std::to_string(height), "--idle-time=0"},
         environment, runtime_.string(), (runtime_.parent_path() / "weston.log").string(),
         ChildStreams{{ChildStream::Null}, {ChildStream::ErrorFile}, {ChildStream::ErrorFile}});
     const Clock::time_point begun = Clock::now();
