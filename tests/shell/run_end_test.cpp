@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -189,10 +190,22 @@ TEST_F(FinishedGameTest, TwoGamesEndingTogetherKeepBothResultsHoweverSlowTheFirs
     ASSERT_TRUE(server.ok()) << kNoXvfb;
     std::vector<std::string> environment = environmentOn(server);
     environment.push_back("MESA_SHADER_CACHE_DISABLE=true");
+    // LeakSanitizer cannot work in a traced process: a sanitizer build's traced game leaves it out.
+    std::vector<std::string> traced = environment;
+    for (std::string& variable : traced) {
+        if (variable.rfind("ASAN_OPTIONS=", 0) == 0) {
+            variable += ":detect_leaks=0";
+        }
+    }
+    if (std::none_of(traced.begin(), traced.end(), [](const std::string& variable) {
+            return variable.rfind("ASAN_OPTIONS=", 0) == 0;
+        })) {
+        traced.push_back("ASAN_OPTIONS=detect_leaks=0");
+    }
     auto slow = startProgram({"/usr/bin/strace", "-f", "--seccomp-bpf", "-o", "/dev/null", "-e",
                               "trace=fsync", "-e", "inject=fsync:delay_enter=3000000",
                               BRIK_FINISHED_GAME, "--name-box"},
-                             environment, {}, "slow.txt");
+                             traced, {}, "slow.txt");
     auto quick = startProgram({BRIK_FINISHED_GAME, "--name-box"}, environment, {}, "quick.txt");
     ASSERT_TRUE(waitUntilOver(*slow)) << slow->standardError();
     ASSERT_TRUE(waitUntilOver(*quick)) << quick->standardError();
