@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -66,9 +67,11 @@ void sizeRendererThreadsAsTheGame() {
     if (std::getenv("LP_NUM_THREADS") != nullptr || SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
         return;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
     const int threads =
         softwareRendererThreads(static_cast<int64_t>(desktop.w) * desktop.h,
-                                static_cast<int>(std::thread::hardware_concurrency()));
+                                static_cast<int>(std::thread::hardware_concurrency()), x11);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 

@@ -108,6 +108,11 @@ void choosePacingForTests(PacingChoice choice);
 // swaps whole pictures).
 int partialPresentsForTests();
 
+// Test seam: whether the open window's presents scale the frame on the CPU and put the picture on
+// the window themselves (where the window is on X11, drawn by a software renderer, and the X
+// server shares memory with the game), rather than scale it with OpenGL.
+bool presentsThroughPictureForTests();
+
 // Test seam: the next present, however little changed, scales the whole frame onto the window as
 // a swapped present does, and shows all of it.
 void scaleNextPresentWholeForTests();

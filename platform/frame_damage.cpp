@@ -184,6 +184,10 @@ FrameDamage takeFrame(FrameHistory& history) {
     return damage;
 }
 
+const uint32_t* lastFrameTaken(const FrameHistory& history) {
+    return history.known ? history.previous.data() : nullptr;
+}
+
 void forgetFrame(FrameHistory& history) {
     history.known = false;
 }

@@ -57,6 +57,9 @@ uint32_t* frameToTake(FrameHistory& history, int width, int height);
 // last one. With no last frame of its size, the whole frame is damaged.
 FrameDamage takeFrame(FrameHistory& history);
 
+// The pixels of the last frame taken (as frameToTake's storage held them); null before the first.
+const uint32_t* lastFrameTaken(const FrameHistory& history);
+
 // Forgets the last frame: the next one taken is damaged whole.
 void forgetFrame(FrameHistory& history);
 

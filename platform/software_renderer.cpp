@@ -4,7 +4,10 @@
 
 #include <malloc.h>
 
-int softwareRendererThreads(int64_t desktopPixels, int cores) {
+int softwareRendererThreads(int64_t desktopPixels, int cores, bool onlyChangesShown) {
+    if (onlyChangesShown) {
+        return 0;
+    }
     int64_t most = std::max(1, cores);
     int64_t wanted = (std::max<int64_t>(desktopPixels, 0) + kScreenPixelsPerRendererThread - 1) /
                      kScreenPixelsPerRendererThread;

@@ -9,10 +9,13 @@ constexpr int64_t kScreenPixelsPerRendererThread = 2 * 640 * 480;
 // Drawing threads given at least, where there are that many cores.
 constexpr int kFewestRendererThreads = 2;
 
-// Threads for a desktop of desktopPixels on a machine of cores cores: one per
+// Threads for a desktop of desktopPixels on a machine of cores cores. Where the window's presents
+// show only what changed (onlyChangesShown: X11), none: the renderer draws in the game's own
+// thread, as it then draws little more than the 640 x 480 frame, and waking threads for that
+// costs more than it saves. Elsewhere, where the renderer scales every frame whole, one per
 // kScreenPixelsPerRendererThread, rounded up, at least kFewestRendererThreads and at most cores
 // (and at least one).
-int softwareRendererThreads(int64_t desktopPixels, int cores);
+int softwareRendererThreads(int64_t desktopPixels, int cores, bool onlyChangesShown);
 
 // Blocks up to this size come from the heap rather than from mappings of their own.
 constexpr int kLargestHeapBlock = 32 * 1024 * 1024;

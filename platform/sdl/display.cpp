@@ -129,7 +129,10 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
         return OpenFailure::NoFrameBuffer;
     }
     d->bound = findDrawableBound();
-    d->holdForSize = softwareRendering();
+    // Where the frame is scaled on the CPU and put on the window by the game itself, OpenGL
+    // never draws to the window: its size needs no hold.
+    startXPicturePresent(d->window.get(), d->picture);
+    d->holdForSize = softwareRendering() && !xPicturePresentUsable(d->picture);
     if (!fullScreen) {
         // Window managers keep the window within it; presentFrame keeps it against the others.
         SDL_SetWindowMaximumSize(d->window.get(), d->bound.width, d->bound.height);
@@ -138,7 +141,9 @@ OpenFailure openWindow(const char* title, int width, int height, bool fullScreen
     // presents pace themselves. Nothing is shown on a headless driver: there is nothing to pace.
     startPresents(*d, SDL_GL_SetSwapInterval(1) == 0);
 
-    startSubBufferPresent(d->window.get(), d->subBuffer);
+    if (!xPicturePresentUsable(d->picture)) {
+        startSubBufferPresent(d->window.get(), d->subBuffer);
+    }
 
     setWindowIcon(d->window.get());
     SDL_ShowWindow(d->window.get());
@@ -155,6 +160,7 @@ void closeWindow() {
     if (display == nullptr) {
         return;
     }
+    stopXPicturePresent(display->picture);
     if (display->context) {
         releaseFrame(display->targets);
         SDL_GL_MakeCurrent(display->window.get(), nullptr);

@@ -3,9 +3,11 @@
 
 #include "platform/frame_damage.h"
 #include "platform/frame_pacing.h"
+#include "platform/picture_scaling.h"
 #include "platform/sdl/drawable_bound.h"
 #include "platform/sdl/frame_target.h"
 #include "platform/sdl/sub_buffer_present.h"
+#include "platform/sdl/x_picture_present.h"
 
 #include <SDL.h>
 
@@ -32,7 +34,12 @@ struct Display {
     int64_t refreshCheckedUs = 0;
     DrawableBound bound;      // the largest drawable presented to
     bool holdForSize = false; // presents hold the X server while the size is read (XSizeHold)
-    // Presents of only what changed, where the window has them (see presentFrame).
+    // Presents of only what changed, where the window has them (see presentFrame): the frame
+    // scaled on the CPU into a picture the X server shares, or else OpenGL's scaling shown in
+    // part.
+    XPicturePresent picture;
+    PictureScaling pictureScaling;
+    bool pictureWhole = false; // the picture holds the last frame's whole scaled picture
     SubBufferPresent subBuffer;
     FrameHistory history; // the last frame presented
     int swappedWidth = 0; // the drawable's size at the last swap (0: none yet)

@@ -2,6 +2,7 @@
 // of its picture, paced to the display where the swap does not wait for it.
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/picture_scaling.h"
 #include "platform/sdl/open_display.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/video_start.h"
@@ -48,6 +49,16 @@ void scheduleNextFrame(Display& d) {
     d.nextFrameDueUs = frameWaitDeadline(d.pacer, now);
 }
 
+// Whether this present shows the whole picture: once a second, and when the window asked for it.
+bool wholeDue(Display& d) {
+    return ++d.framesSinceWhole >= kFramesBetweenWholePresents || wholePresentWanted;
+}
+
+void noteWholeShown(Display& d) {
+    d.framesSinceWhole = 0;
+    wholePresentWanted = false;
+}
+
 // Shows the frame where only what changed since the last frame needs showing: the back buffer
 // keeps the picture between presents (partial presents never swap it away), so the frame is read
 // back and compared with the last one, and only the pixels of the picture that the changed parts
@@ -91,13 +102,12 @@ void presentChanges(Display& d, int targetWidth, int targetHeight, XSizeHold& ho
         }
         ++d.partialPresents;
     }
-    if (++d.framesSinceWhole >= kFramesBetweenWholePresents || wholePresentWanted) {
+    if (wholeDue(d)) {
         parts = 0;
         shown[parts++] = whole;
     }
     if (parts == 1 && shown[0] == whole) {
-        d.framesSinceWhole = 0;
-        wholePresentWanted = false;
+        noteWholeShown(d);
     }
     // An unchanged frame still presents a pixel: the window sees a present each frame either way.
     if (parts == 0) {
@@ -108,6 +118,69 @@ void presentChanges(Display& d, int targetWidth, int targetHeight, XSizeHold& ho
         const PixelRect& r = shown[p];
         presentSubBuffer(d.subBuffer, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     }
+}
+
+// Shows the frame through the picture the game scales on the CPU and shares with the X server:
+// the frame is read back and compared with the last one, and only the picture's pixels that the
+// changed parts touch are scaled again and put on the window. The picture keeps the rest from
+// frame to frame. A picture of a new size is scaled whole; the whole picture is put on the window
+// once a second and after the window was exposed. False when the picture cannot be had (the
+// caller presents with OpenGL from then on).
+bool presentThroughPicture(Display& d, int targetWidth, int targetHeight) {
+    const ColourTarget& f = d.targets.frame;
+    d.targets.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, f.frameBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 frameToTake(d.history, f.width, f.height));
+    const FrameDamage damage = takeFrame(d.history);
+    const int heldWidth = d.picture.width;
+    const int heldHeight = d.picture.height;
+    int pitch = 0;
+    uint32_t* picture = pictureToWrite(d.picture, targetWidth, targetHeight, pitch);
+    if (picture == nullptr) {
+        return false;
+    }
+    if (heldWidth != targetWidth || heldHeight != targetHeight) {
+        d.pictureWhole = false;
+    }
+    prepareScaling(d.pictureScaling, f.width, f.height, targetWidth, targetHeight);
+    const uint32_t* frame = lastFrameTaken(d.history);
+    const PixelRect whole{0, 0, targetWidth, targetHeight};
+    PixelRect shown[kMostDamageRects];
+    int parts = 0;
+    if (!d.pictureWhole || scaledWholeForTests) {
+        scalePictureRect(d.pictureScaling, frame, picture, pitch, whole);
+        d.pictureWhole = true;
+        scaledWholeForTests = false;
+        shown[parts++] = whole;
+    } else {
+        for (int r = 0; r < damage.count; ++r) {
+            const PixelRect part =
+                scaledRectOf(damage.rects[r], d.pictureScaling.placement, f.width, f.height);
+            if (!part.empty()) {
+                scalePictureRect(d.pictureScaling, frame, picture, pitch, part);
+                shown[parts++] = part;
+            }
+        }
+        ++d.partialPresents;
+    }
+    if (wholeDue(d)) {
+        parts = 0;
+        shown[parts++] = whole;
+    }
+    if (parts == 1 && shown[0] == whole) {
+        noteWholeShown(d);
+    }
+    // An unchanged frame still puts a pixel, as the presents through OpenGL show one.
+    if (parts == 0) {
+        shown[parts++] = {0, 0, 1, 1};
+    }
+    for (int p = 0; p < parts; ++p) {
+        const PixelRect& r = shown[p];
+        putPicturePart(d.picture, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    }
+    finishPuts(d.picture);
+    return true;
 }
 
 } // namespace
@@ -137,7 +210,17 @@ void presentFrame() {
         scheduleNextFrame(d);
         return;
     }
-    if (subBufferPresentUsable(d.subBuffer)) {
+    const bool throughPicture = xPicturePresentUsable(d.picture);
+    if (throughPicture && presentThroughPicture(d, drawableWidth, drawableHeight)) {
+        hold.release();
+    } else if (throughPicture) {
+        // The shared picture could not be had: OpenGL scales and shows the frame from now on.
+        d.holdForSize = softwareRendering();
+        startSubBufferPresent(d.window.get(), d.subBuffer);
+        hold.release();
+        scaleFrameOnto(d.targets, 0, drawableWidth, drawableHeight);
+        SDL_GL_SwapWindow(d.window.get());
+    } else if (subBufferPresentUsable(d.subBuffer)) {
         presentChanges(d, drawableWidth, drawableHeight, hold);
     } else {
         scaleFrameOnto(d.targets, 0, drawableWidth, drawableHeight);
@@ -166,6 +249,10 @@ void scaleNextPresentWholeForTests() {
 
 int partialPresentsForTests() {
     return openDisplay() != nullptr ? openDisplay()->partialPresents : 0;
+}
+
+bool presentsThroughPictureForTests() {
+    return openDisplay() != nullptr && xPicturePresentUsable(openDisplay()->picture);
 }
 
 void pretendRefreshRateForTests(int refreshHz) {

@@ -85,7 +85,8 @@ void reportNoGraphicalSession(const char* reason) {
 // Mesa's software renderer starts a drawing thread per core, however little there is to draw. The
 // game's drawing grows with the screen it is scaled onto, not with the cores, and on a machine of
 // many cores waking every one of them each frame costs more than the drawing itself; so the
-// renderer is asked for threads by the desktop's size (softwareRendererThreads). The player's own
+// renderer is asked for threads by what it draws (softwareRendererThreads): none where presents
+// show only what changed, else by the desktop's size. The player's own
 // LP_NUM_THREADS stands; other drivers never read it.
 void sizeSoftwareRendererThreads() {
     if (environmentValue("LP_NUM_THREADS") != nullptr) {
@@ -95,8 +96,11 @@ void sizeSoftwareRendererThreads() {
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
         return;
     }
+    // On X11 presents show only what changed (see presentFrame).
+    const bool onlyChangesShown = sameName(SDL_GetCurrentVideoDriver(), "x11");
     int threads = softwareRendererThreads(static_cast<int64_t>(desktop.w) * desktop.h,
-                                          static_cast<int>(std::thread::hardware_concurrency()));
+                                          static_cast<int>(std::thread::hardware_concurrency()),
+                                          onlyChangesShown);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 

@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -221,6 +222,8 @@ void presentChangingFrames(const std::function<void(const std::string&)>& presen
 
 TEST_F(PartialPresent, FullScreenShowsWhatAWholePresentShows) {
     ASSERT_TRUE(open(true));
+    EXPECT_TRUE(presentsThroughPictureForTests())
+        << "on an X server of this machine the game scales and puts the picture itself";
     presentChangingFrames([this](const std::string& what) { presentAndCompare(what); });
     EXPECT_GT(partialPresentsForTests(), 60) << "presents here show only what changed";
 }
@@ -243,6 +246,45 @@ TEST_F(PartialPresent, EveryKindOfScalingShowsWhatAWholePresentShows) {
         presentFrame();
         presentChangingFrames([this](const std::string& what) { presentAndCompare(what); });
         EXPECT_GT(partialPresentsForTests(), 60);
+        closeWindow();
+    }
+}
+
+// The picture the game scales on the CPU and puts on the window is the picture OpenGL's scaling
+// makes (what the window shows where the game cannot put it itself), within a step of each
+// channel, at every kind of scaling: only the filter's rounding may differ.
+TEST_F(PartialPresent, ThePictureScaledForTheWindowIsOpenGLsScalingWithinAStep) {
+    const std::pair<int, int> sizes[] = {{1440, 1080}, {1920, 1080}, {1280, 720}, {1280, 960},
+                                         {801, 603},   {640, 480},   {700, 900}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(open(false, width, height));
+        ASSERT_TRUE(presentsThroughPictureForTests());
+        presentFrame(); // the window takes its size
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::mt19937 random(7);
+        for (int x = 0; x < kFrameWidth; x += 1 + static_cast<int>(random() % 4)) {
+            fillRect(x, static_cast<int>(random() % 200), 1 + static_cast<int>(random() % 3),
+                     1 + static_cast<int>(random() % 280), static_cast<uint8_t>(random()),
+                     static_cast<uint8_t>(random()), static_cast<uint8_t>(random()));
+        }
+        const std::vector<uint8_t> byOpenGL = scaleFrameForTests(width, height); // bottom first
+        presentFrame();
+        const std::vector<uint8_t> shown = shownOnWindow("the pattern", width, height);
+        ASSERT_EQ(byOpenGL.size(), shown.size());
+        int largest = 0;
+        long lit = 0;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* want = &byOpenGL[static_cast<size_t>(y) * width * 3];
+            const uint8_t* got = &shown[static_cast<size_t>(height - 1 - y) * width * 3];
+            for (int i = 0; i < width * 3; ++i) {
+                largest = std::max(largest, std::abs(got[i] - want[i]));
+                lit += got[i] != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_LE(largest, 1);
+        EXPECT_GT(lit, static_cast<long>(width) * height / 4) << "the pattern is shown";
         closeWindow();
     }
 }

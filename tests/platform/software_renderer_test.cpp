@@ -33,7 +33,16 @@ const ThreadCase kCases[] = {
 
 TEST(SoftwareRenderer, ThreadsFollowTheScreenWithinTheCores) {
     for (const ThreadCase& c : kCases) {
-        EXPECT_EQ(softwareRendererThreads(int64_t{c.width} * c.height, c.cores), c.threads)
+        EXPECT_EQ(softwareRendererThreads(int64_t{c.width} * c.height, c.cores, false), c.threads)
+            << c.width << " x " << c.height << " on " << c.cores << " cores";
+    }
+}
+
+// Where presents show only what changed, the renderer draws in the game's thread, whatever the
+// screen and the cores.
+TEST(SoftwareRenderer, WherePresentsShowOnlyChangesTheRendererHasNoThreads) {
+    for (const ThreadCase& c : kCases) {
+        EXPECT_EQ(softwareRendererThreads(int64_t{c.width} * c.height, c.cores, true), 0)
             << c.width << " x " << c.height << " on " << c.cores << " cores";
     }
 }

@@ -1,0 +1,129 @@
+#include "platform/picture_scaling.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kWholeWeight = 256;
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t kLanes = 0x00FF00FFu; // two 8-bit channels, each with 8 bits to grow into
+constexpr uint32_t kLaneHalf = 0x00800080u;
+
+// The taps of one axis: a frame of `frameSize` pixels placed `placedSize` wide. Repeated pixels
+// take the nearest frame pixel; filtered ones mix the two nearest pixels of the frame enlarged
+// `factor` times, as a linear blit from that copy samples it between pixel centres.
+void makeTaps(std::vector<ScaleTap>& taps, int frameSize, int placedSize, int factor,
+              bool filtered) {
+    taps.assign(static_cast<size_t>(std::max(0, placedSize)), ScaleTap{});
+    const int enlarged = frameSize * factor;
+    for (int x = 0; x < placedSize; ++x) {
+        ScaleTap& tap = taps[static_cast<size_t>(x)];
+        if (!filtered) {
+            tap.a = static_cast<int>((2LL * x + 1) * frameSize / (2LL * placedSize));
+            tap.b = tap.a;
+            continue;
+        }
+        const double u = (x + 0.5) * enlarged / placedSize - 0.5;
+        const double first = std::floor(u);
+        const int i0 = std::clamp(static_cast<int>(first), 0, enlarged - 1);
+        const int i1 = std::clamp(static_cast<int>(first) + 1, 0, enlarged - 1);
+        tap.a = i0 / factor;
+        tap.b = i1 / factor;
+        tap.weight = tap.a == tap.b ? 0 : static_cast<int>(std::lround((u - first) * kWholeWeight));
+    }
+}
+
+// p and q mixed, q weighing w 256ths, each 8-bit channel rounded.
+inline uint32_t mixed(uint32_t p, uint32_t q, int w) {
+    if (w == 0 || p == q) {
+        return p;
+    }
+    const uint32_t wq = static_cast<uint32_t>(w);
+    const uint32_t wp = kWholeWeight - wq;
+    const uint32_t low = (((p & kLanes) * wp + (q & kLanes) * wq + kLaneHalf) >> 8) & kLanes;
+    const uint32_t high =
+        ((((p >> 8) & kLanes) * wp + ((q >> 8) & kLanes) * wq + kLaneHalf) >> 8) & kLanes;
+    return low | (high << 8);
+}
+
+// GL_RGBA bytes read as a little-endian word (0xAABBGGRR) as an X picture's 0xFFRRGGBB.
+inline uint32_t pictureColour(uint32_t rgba) {
+    return kOpaque | ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
+}
+
+// Frame row `row` mixed across for the target columns x0..x1 - 1 (from the placement's left),
+// in one of the two kept rows: a row made for the target row above is reused, and a new one
+// takes the place of the row used least recently.
+const uint32_t* mixedRow(PictureScaling& s, const uint32_t* frame, int row, int x0, int x1) {
+    for (int k = 0; k < 2; ++k) {
+        if (s.mixedRowOf[k] == row) {
+            s.lastMixedRow = k;
+            return s.mixedRows[k].data();
+        }
+    }
+    const int slot = 1 - s.lastMixedRow;
+    uint32_t* out = s.mixedRows[slot].data();
+    const uint32_t* source = frame + static_cast<size_t>(row) * s.frameWidth;
+    for (int x = x0; x < x1; ++x) {
+        const ScaleTap& tap = s.columns[static_cast<size_t>(x)];
+        out[x - x0] = mixed(source[tap.a], source[tap.b], tap.weight);
+    }
+    s.mixedRowOf[slot] = row;
+    s.lastMixedRow = slot;
+    return out;
+}
+
+} // namespace
+
+void prepareScaling(PictureScaling& s, int frameWidth, int frameHeight, int targetWidth,
+                    int targetHeight) {
+    if (s.frameWidth == frameWidth && s.frameHeight == frameHeight &&
+        s.targetWidth == targetWidth && s.targetHeight == targetHeight) {
+        return;
+    }
+    s.frameWidth = frameWidth;
+    s.frameHeight = frameHeight;
+    s.targetWidth = targetWidth;
+    s.targetHeight = targetHeight;
+    s.placement = placeFrame(frameWidth, frameHeight, targetWidth, targetHeight);
+    const FramePlacement& p = s.placement;
+    const int factor = p.filterRest ? p.wholeFactor : 1;
+    makeTaps(s.columns, frameWidth, p.width, factor, p.filterRest);
+    makeTaps(s.rows, frameHeight, p.height, factor, p.filterRest);
+    for (auto& row : s.mixedRows) {
+        row.assign(static_cast<size_t>(std::max(0, p.width)), 0);
+    }
+}
+
+void scalePictureRect(PictureScaling& s, const uint32_t* frame, uint32_t* picture, int pitch,
+                      const PixelRect& part) {
+    const PixelRect r{std::max(part.x0, 0), std::max(part.y0, 0), std::min(part.x1, s.targetWidth),
+                      std::min(part.y1, s.targetHeight)};
+    if (r.empty()) {
+        return;
+    }
+    const FramePlacement& p = s.placement;
+    // The part's columns inside the placed frame, from its left edge; the rest are bars.
+    const int in0 = std::clamp(r.x0 - p.left, 0, p.width);
+    const int in1 = std::clamp(r.x1 - p.left, 0, p.width);
+    s.mixedRowOf[0] = s.mixedRowOf[1] = -1;
+    // From the top row down, so that the picture is written in the order it lies in memory.
+    for (int y = r.y1 - 1; y >= r.y0; --y) {
+        uint32_t* line = picture + static_cast<size_t>(s.targetHeight - 1 - y) * pitch;
+        const int placedRow = y - p.bottom;
+        if (placedRow < 0 || placedRow >= p.height || in0 >= in1) {
+            std::fill(line + r.x0, line + r.x1, kOpaque);
+            continue;
+        }
+        std::fill(line + r.x0, line + p.left + in0, kOpaque);
+        std::fill(line + p.left + in1, line + r.x1, kOpaque);
+        const ScaleTap& tap = s.rows[static_cast<size_t>(placedRow)];
+        const uint32_t* first = mixedRow(s, frame, tap.a, in0, in1);
+        const uint32_t* second = tap.weight == 0 ? first : mixedRow(s, frame, tap.b, in0, in1);
+        uint32_t* out = line + p.left + in0;
+        for (int x = 0; x < in1 - in0; ++x) {
+            out[x] = pictureColour(mixed(first[x], second[x], tap.weight));
+        }
+    }
+}
