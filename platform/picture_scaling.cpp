@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kWholeWeight = 256;
@@ -65,13 +69,86 @@ const uint32_t* mixedRow(PictureScaling& s, const uint32_t* frame, int row, int 
     const int slot = 1 - s.lastMixedRow;
     uint32_t* out = s.mixedRows[slot].data();
     const uint32_t* source = frame + static_cast<size_t>(row) * s.frameWidth;
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel widened to 16 bits with its column's weight: the same
+    // sums and rounding; red and blue change places as pictureColour has them.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(kWholeWeight);
+    const __m128i half = _mm_set1_epi16(kWholeWeight / 2);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    constexpr int kRedBlueSwapped = _MM_SHUFFLE(3, 0, 1, 2);
+    const ScaleTap* taps = s.columns.data();
+    for (; x + 4 <= x1; x += 4) {
+        const ScaleTap* t = taps + x;
+        const __m128i p =
+            _mm_set_epi32(static_cast<int>(source[t[3].a]), static_cast<int>(source[t[2].a]),
+                          static_cast<int>(source[t[1].a]), static_cast<int>(source[t[0].a]));
+        const __m128i q =
+            _mm_set_epi32(static_cast<int>(source[t[3].b]), static_cast<int>(source[t[2].b]),
+                          static_cast<int>(source[t[1].b]), static_cast<int>(source[t[0].b]));
+        const auto* weights = reinterpret_cast<const __m128i*>(s.columnWeights.data() + 4 * x);
+        const __m128i wqLow = _mm_loadu_si128(weights);
+        const __m128i wqHigh = _mm_loadu_si128(weights + 1);
+        const __m128i low = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero),
+                                                        _mm_sub_epi16(whole, wqLow)),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wqLow)),
+                          half),
+            8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero),
+                                                        _mm_sub_epi16(whole, wqHigh)),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), wqHigh)),
+                          half),
+            8);
+        const __m128i lowSwapped =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, kRedBlueSwapped), kRedBlueSwapped);
+        const __m128i highSwapped =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, kRedBlueSwapped), kRedBlueSwapped);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)),
+                         _mm_or_si128(_mm_packus_epi16(lowSwapped, highSwapped), opaque));
+    }
+#endif
+    for (; x < x1; ++x) {
         const ScaleTap& tap = s.columns[static_cast<size_t>(x)];
-        out[x - x0] = mixed(source[tap.a], source[tap.b], tap.weight);
+        out[x - x0] = pictureColour(mixed(source[tap.a], source[tap.b], tap.weight));
     }
     s.mixedRowOf[slot] = row;
     s.lastMixedRow = slot;
     return out;
+}
+
+// Two rows mixed into the picture's row, the second weighing w 256ths, as `mixed` does it.
+void mixRowsInto(const uint32_t* first, const uint32_t* second, int w, uint32_t* out, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel widened to 16 bits: the same sums and rounding.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wq = _mm_set1_epi16(static_cast<int16_t>(w));
+    const __m128i wp = _mm_set1_epi16(static_cast<int16_t>(kWholeWeight - w));
+    const __m128i half = _mm_set1_epi16(kWholeWeight / 2);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + x));
+        const __m128i low = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), wp),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wq)),
+                          half),
+            8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), wp),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), wq)),
+                          half),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+    }
+#endif
+    for (; x < count; ++x) {
+        out[x] = kOpaque | mixed(first[x], second[x], w);
+    }
 }
 
 } // namespace
@@ -91,6 +168,10 @@ void prepareScaling(PictureScaling& s, int frameWidth, int frameHeight, int targ
     const int factor = p.filterRest ? p.wholeFactor : 1;
     makeTaps(s.columns, frameWidth, p.width, factor, p.filterRest);
     makeTaps(s.rows, frameHeight, p.height, factor, p.filterRest);
+    s.columnWeights.resize(s.columns.size() * 4);
+    for (size_t x = 0; x < s.columns.size(); ++x) {
+        std::fill_n(&s.columnWeights[4 * x], 4, static_cast<int16_t>(s.columns[x].weight));
+    }
     for (auto& row : s.mixedRows) {
         row.assign(static_cast<size_t>(std::max(0, p.width)), 0);
     }
@@ -121,9 +202,6 @@ void scalePictureRect(PictureScaling& s, const uint32_t* frame, uint32_t* pictur
         const ScaleTap& tap = s.rows[static_cast<size_t>(placedRow)];
         const uint32_t* first = mixedRow(s, frame, tap.a, in0, in1);
         const uint32_t* second = tap.weight == 0 ? first : mixedRow(s, frame, tap.b, in0, in1);
-        uint32_t* out = line + p.left + in0;
-        for (int x = 0; x < in1 - in0; ++x) {
-            out[x] = pictureColour(mixed(first[x], second[x], tap.weight));
-        }
+        mixRowsInto(first, second, tap.weight, line + p.left + in0, in1 - in0);
     }
 }

@@ -26,6 +26,7 @@ struct PictureScaling {
     FramePlacement placement;
     std::vector<ScaleTap> columns;      // placement.width taps, from the placement's left edge
     std::vector<ScaleTap> rows;         // placement.height taps, from its bottom edge
+    std::vector<int16_t> columnWeights; // each column's weight four times, one per channel
     std::vector<uint32_t> mixedRows[2]; // two frame rows mixed across, as a part's rows need them
     int mixedRowOf[2] = {-1, -1};       // which frame row each holds (-1: none)
     int lastMixedRow = 0;               // the one of the two used last
