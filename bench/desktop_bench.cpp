@@ -1,6 +1,6 @@
 // The whole program on a desktop, measured from outside beside the floor program in one run:
 // frames per second and CPU ms per frame of the menu, both games, the results screen, the name
-// box after a game, the replay of that game and the menu with the title at its slowest quality,
+// box after a game, the menu with the title at its slowest quality and a replay played alone,
 // each screen's share of one core, and start-up to the first frame.
 //
 // Both programs run unchanged, full-screen on the X display in DISPLAY (./scripts/bench starts
@@ -93,7 +93,8 @@ struct Measured {
 };
 
 Measured launch(const std::string& program, const std::string& counterLibrary,
-                const fs::path& counterFile, const fs::path& workDirectory) {
+                const fs::path& counterFile, const fs::path& workDirectory,
+                const std::vector<std::string>& arguments = {}) {
     Measured m;
     fs::remove(counterFile);
     m.counter = mapSwapCounter(counterFile.c_str());
@@ -117,7 +118,12 @@ Measured launch(const std::string& program, const std::string& counterLibrary,
             dup2(log, STDERR_FILENO);
             close(log);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     return m;
@@ -294,15 +300,24 @@ int main(int argc, char** argv) {
     hold("Down", kDropToGameOverS);
     sleepSeconds(kGameOverToNameBoxS);
     const Stretch nameBox = measureStretch(m, seconds);
-    // The result recorded, its row marked, its replay played: the game just dropped, shown again.
-    pressAll({"Return", "Down", "space"});
-    sleepSeconds(kSettleS);
-    const Stretch replay = measureStretch(m, seconds);
-    // Back to the menu, Options, the title at its slowest quality (3D blur).
-    pressAll({"Escape", "Escape", "Escape", "Down", "Return", "Right", "Right", "Right"});
+    // The result recorded (where it enters the table), back to the menu, Options, the title at its
+    // slowest quality (3D blur).
+    pressAll({"Return", "Escape", "Down", "Return", "Right", "Right", "Right"});
     sleepSeconds(kSettleS);
     const Stretch slowTitle = measureStretch(m, seconds);
     stop(m);
+
+    // A replay: the committed colour game played alone, as --replay shows it (it plays for half a
+    // minute, longer than it is measured).
+    Measured r =
+        launch(game, library, scratch / "replay.counter", scratch, {"--replay", BRIK_BENCH_REPLAY});
+    if (!showedFrame("the replay", waitForFirstFrame(r), scratch)) {
+        stop(r);
+        return 1;
+    }
+    sleepSeconds(kSettleS);
+    const Stretch replay = measureStretch(r, seconds);
+    stop(r);
 
     const FloorRun floorAfter = measureFloor(floor, library, scratch, seconds);
     if (!showedFrame("the floor", floorAfter.startUpSeconds, scratch)) {
@@ -321,7 +336,7 @@ int main(int argc, char** argv) {
     printRow("colour game", colour, floorMean);
     printRow("results screen", results, floorMean);
     printRow("name box after a game", nameBox, floorMean);
-    printRow("replay of that game", replay, floorMean);
+    printRow("replay (--replay, the colour game)", replay, floorMean);
     printRow("menu, title 3D blur", slowTitle, floorMean);
     const double floorStartUp = (floorBefore.startUpSeconds + floorAfter.startUpSeconds) / 2;
     std::printf("\n| Start-up to first frame | s |\n|---|---|\n");

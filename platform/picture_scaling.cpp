@@ -79,14 +79,21 @@ const uint32_t* mixedRow(PictureScaling& s, const uint32_t* frame, int row, int 
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
     constexpr int kRedBlueSwapped = _MM_SHUFFLE(3, 0, 1, 2);
     const ScaleTap* taps = s.columns.data();
-    for (; x + 4 <= x1; x += 4) {
+    // A tap's second pixel is its first or the one right of it (weighing nothing when it is the
+    // first), so both come in one 8-byte load; the row's last pixel has none right of it.
+    const int lastPairStart = s.frameWidth - 1;
+    for (; x + 4 <= x1 && taps[x + 3].a < lastPairStart; x += 4) {
         const ScaleTap* t = taps + x;
-        const __m128i p =
-            _mm_set_epi32(static_cast<int>(source[t[3].a]), static_cast<int>(source[t[2].a]),
-                          static_cast<int>(source[t[1].a]), static_cast<int>(source[t[0].a]));
-        const __m128i q =
-            _mm_set_epi32(static_cast<int>(source[t[3].b]), static_cast<int>(source[t[2].b]),
-                          static_cast<int>(source[t[1].b]), static_cast<int>(source[t[0].b]));
+        const __m128i pq01 =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + t[0].a)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + t[1].a)));
+        const __m128i pq23 =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + t[2].a)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + t[3].a)));
+        const __m128i p = _mm_castps_si128(_mm_shuffle_ps(
+            _mm_castsi128_ps(pq01), _mm_castsi128_ps(pq23), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i q = _mm_castps_si128(_mm_shuffle_ps(
+            _mm_castsi128_ps(pq01), _mm_castsi128_ps(pq23), _MM_SHUFFLE(3, 1, 3, 1)));
         const auto* weights = reinterpret_cast<const __m128i*>(s.columnWeights.data() + 4 * x);
         const __m128i wqLow = _mm_loadu_si128(weights);
         const __m128i wqHigh = _mm_loadu_si128(weights + 1);

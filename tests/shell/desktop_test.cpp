@@ -273,44 +273,56 @@ TEST_F(Desktop, ADisplayLostWhenTheResultsCannotBeSavedEndsWithAFailure) {
     EXPECT_TRUE(fs::is_directory(results()));
 }
 
+// On an X server that shares memory with the game, the game scales the frame and puts the picture
+// on the window itself; on one that does not (a display across the network), OpenGL scales it.
+// Both show the same sharp picture.
 TEST_F(Desktop, TheWindowOpensAtTheFramesSizeAndGrowsWithSharpPixels) {
-    XvfbServer server(1600, 1200, kNoKeyRepeat);
-    ASSERT_TRUE(server.ok()) << kNoXvfb;
-    XConnection x(server.name());
-    ASSERT_TRUE(x.ok());
-    auto game = startGame(environmentOn(server));
-    Window fullScreen = x.waitForWindow(kWindowTitle, kStartSeconds);
-    ASSERT_NE(fullScreen, 0u) << game->standardError();
-    EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1600, 1200));
+    for (const bool sharedMemory : {true, false}) {
+        SCOPED_TRACE(sharedMemory ? "memory shared with the X server" : "no memory shared");
+        fs::remove_all(root() / ".config"); // the window the last round left is not where it starts
+        std::vector<std::string> arguments = kNoKeyRepeat;
+        if (!sharedMemory) {
+            arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
+        }
+        XvfbServer server(1600, 1200, arguments);
+        ASSERT_TRUE(server.ok()) << kNoXvfb;
+        XConnection x(server.name());
+        ASSERT_TRUE(x.ok());
+        auto game = startGame(environmentOn(server));
+        Window fullScreen = x.waitForWindow(kWindowTitle, kStartSeconds);
+        ASSERT_NE(fullScreen, 0u) << game->standardError();
+        EXPECT_EQ(x.sizeOf(fullScreen), std::make_pair(1600, 1200));
 
-    // F1: the game reopens in a window of the frame's size, which the window manager may resize.
-    Window window = switchWithF1(server, x, fullScreen);
-    ASSERT_NE(window, 0u) << game->standardError();
-    EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
-    XConnection::SizeHints hints = x.sizeHintsOf(window);
-    EXPECT_TRUE(hints.maxWidth == 0 || hints.maxWidth >= 1280) << hints.maxWidth;
-    EXPECT_TRUE(hints.maxHeight == 0 || hints.maxHeight >= 960) << hints.maxHeight;
-    EXPECT_EQ(hints.minWidth, 320);
-    EXPECT_EQ(hints.minHeight, 240);
+        // F1: the game reopens in a window of the frame's size, which the window manager may
+        // resize.
+        Window window = switchWithF1(server, x, fullScreen);
+        ASSERT_NE(window, 0u) << game->standardError();
+        EXPECT_EQ(x.sizeOf(window), std::make_pair(640, 480));
+        XConnection::SizeHints hints = x.sizeHintsOf(window);
+        EXPECT_TRUE(hints.maxWidth == 0 || hints.maxWidth >= 1280) << hints.maxWidth;
+        EXPECT_TRUE(hints.maxHeight == 0 || hints.maxHeight >= 960) << hints.maxHeight;
+        EXPECT_EQ(hints.minWidth, 320);
+        EXPECT_EQ(hints.minHeight, 240);
 
-    // Dragged to twice the size, the frame fills it with every pixel doubled, not blurred. A
-    // capture may catch a frame half drawn, so a few are taken.
-    x.moveAndResize(window, 0, 0, 1280, 960);
-    bool doubled = false;
-    int width = 0;
-    int height = 0;
-    for (int attempt = 0; attempt < 50 && !doubled; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::vector<uint8_t> rgb = x.capture(window, width, height);
-        doubled = width == 1280 && height == 960 && everyPixelDoubled(rgb, width, height);
+        // Dragged to twice the size, the frame fills it with every pixel doubled, not blurred. A
+        // capture may catch a frame half drawn, so a few are taken.
+        x.moveAndResize(window, 0, 0, 1280, 960);
+        bool doubled = false;
+        int width = 0;
+        int height = 0;
+        for (int attempt = 0; attempt < 50 && !doubled; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::vector<uint8_t> rgb = x.capture(window, width, height);
+            doubled = width == 1280 && height == 960 && everyPixelDoubled(rgb, width, height);
+        }
+        EXPECT_TRUE(doubled) << width << " x " << height;
+
+        x.askToClose(window);
+        std::optional<int> status = game->waitForExit(kStartSeconds);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(*status, 0);
+        EXPECT_TRUE(fs::exists(results()));
     }
-    EXPECT_TRUE(doubled) << width << " x " << height;
-
-    x.askToClose(window);
-    std::optional<int> status = game->waitForExit(kStartSeconds);
-    ASSERT_TRUE(status.has_value()) << "still running";
-    EXPECT_EQ(*status, 0);
-    EXPECT_TRUE(fs::exists(results()));
 }
 
 namespace {
