@@ -43,8 +43,12 @@ bool everyPixelDoubled(const std::vector<uint8_t>& rgb, int width, int height) {
 
 // The rows of a 640 x 480 capture (top row first) that show the menu's second, third and fourth
 // root entries (drawing-space y 185 to 270): not the selected first one, whose highlight turns.
+// Nothing when the capture is not of that size (a window gone, or not yet at its size).
 std::vector<uint8_t> unselectedRootEntries(const std::vector<uint8_t>& rgb) {
     constexpr size_t kRowBytes = 640 * 3;
+    if (rgb.size() != 480 * kRowBytes) {
+        return {};
+    }
     return std::vector<uint8_t>(rgb.begin() + (480 - 270) * kRowBytes,
                                 rgb.begin() + (480 - 185) * kRowBytes);
 }
