@@ -56,6 +56,31 @@ inline uint32_t pictureColour(uint32_t rgba) {
     return kOpaque | ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
 }
 
+#if defined(__SSE2__)
+// Eight 16-bit channels (8-bit values) of p and q mixed, q weighing wq 256ths each: the sums and
+// rounding of `mixed`.
+inline __m128i mixedChannels(__m128i p, __m128i q, __m128i wq) {
+    const __m128i wp = _mm_sub_epi16(_mm_set1_epi16(kWholeWeight), wq);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(kWholeWeight / 2)), 8);
+}
+
+// Four pixels of p and q mixed channel by channel, q weighing the 256ths of wqLow (the first two
+// pixels' channels) and wqHigh (the last two's), as four 8-bit pixels again.
+inline __m128i mixedPixels(__m128i p, __m128i q, __m128i wqLow, __m128i wqHigh,
+                           bool redBlueSwapped) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i low = mixedChannels(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), wqLow);
+    __m128i high = mixedChannels(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), wqHigh);
+    if (redBlueSwapped) {
+        constexpr int kRedBlue = _MM_SHUFFLE(3, 0, 1, 2);
+        low = _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, kRedBlue), kRedBlue);
+        high = _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, kRedBlue), kRedBlue);
+    }
+    return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(kOpaque)));
+}
+#endif
+
 // Frame row `row` mixed across for the target columns x0..x1 - 1 (from the placement's left),
 // in one of the two kept rows: a row made for the target row above is reused, and a new one
 // takes the place of the row used least recently.
@@ -71,13 +96,8 @@ const uint32_t* mixedRow(PictureScaling& s, const uint32_t* frame, int row, int 
     const uint32_t* source = frame + static_cast<size_t>(row) * s.frameWidth;
     int x = x0;
 #if defined(__SSE2__)
-    // Four pixels at a time, each channel widened to 16 bits with its column's weight: the same
-    // sums and rounding; red and blue change places as pictureColour has them.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i whole = _mm_set1_epi16(kWholeWeight);
-    const __m128i half = _mm_set1_epi16(kWholeWeight / 2);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
-    constexpr int kRedBlueSwapped = _MM_SHUFFLE(3, 0, 1, 2);
+    // Four pixels at a time, each with its column's weight; red and blue change places as
+    // pictureColour has them.
     const ScaleTap* taps = s.columns.data();
     // A tap's second pixel is its first or the one right of it (weighing nothing when it is the
     // first), so both come in one 8-byte load; the row's last pixel has none right of it.
@@ -95,26 +115,9 @@ const uint32_t* mixedRow(PictureScaling& s, const uint32_t* frame, int row, int 
         const __m128i q = _mm_castps_si128(_mm_shuffle_ps(
             _mm_castsi128_ps(pq01), _mm_castsi128_ps(pq23), _MM_SHUFFLE(3, 1, 3, 1)));
         const auto* weights = reinterpret_cast<const __m128i*>(s.columnWeights.data() + 4 * x);
-        const __m128i wqLow = _mm_loadu_si128(weights);
-        const __m128i wqHigh = _mm_loadu_si128(weights + 1);
-        const __m128i low = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero),
-                                                        _mm_sub_epi16(whole, wqLow)),
-                                        _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wqLow)),
-                          half),
-            8);
-        const __m128i high = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero),
-                                                        _mm_sub_epi16(whole, wqHigh)),
-                                        _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), wqHigh)),
-                          half),
-            8);
-        const __m128i lowSwapped =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, kRedBlueSwapped), kRedBlueSwapped);
-        const __m128i highSwapped =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, kRedBlueSwapped), kRedBlueSwapped);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)),
-                         _mm_or_si128(_mm_packus_epi16(lowSwapped, highSwapped), opaque));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + (x - x0)),
+            mixedPixels(p, q, _mm_loadu_si128(weights), _mm_loadu_si128(weights + 1), true));
     }
 #endif
     for (; x < x1; ++x) {
@@ -130,27 +133,12 @@ const uint32_t* mixedRow(PictureScaling& s, const uint32_t* frame, int row, int 
 void mixRowsInto(const uint32_t* first, const uint32_t* second, int w, uint32_t* out, int count) {
     int x = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time, each channel widened to 16 bits: the same sums and rounding.
-    const __m128i zero = _mm_setzero_si128();
+    // Four pixels at a time, all with the row's weight.
     const __m128i wq = _mm_set1_epi16(static_cast<int16_t>(w));
-    const __m128i wp = _mm_set1_epi16(static_cast<int16_t>(kWholeWeight - w));
-    const __m128i half = _mm_set1_epi16(kWholeWeight / 2);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
     for (; x + 4 <= count; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x));
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + x));
-        const __m128i low = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), wp),
-                                        _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), wq)),
-                          half),
-            8);
-        const __m128i high = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), wp),
-                                        _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), wq)),
-                          half),
-            8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), mixedPixels(p, q, wq, wq, false));
     }
 #endif
     for (; x < count; ++x) {

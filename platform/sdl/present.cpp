@@ -49,14 +49,52 @@ void scheduleNextFrame(Display& d) {
     d.nextFrameDueUs = frameWaitDeadline(d.pacer, now);
 }
 
-// Whether this present shows the whole picture: once a second, and when the window asked for it.
-bool wholeDue(Display& d) {
-    return ++d.framesSinceWhole >= kFramesBetweenWholePresents || wholePresentWanted;
+// The frame as drawn, read back and compared with the last one taken: what changed.
+FrameDamage takeDrawnFrame(Display& d) {
+    const ColourTarget& f = d.targets.frame;
+    d.targets.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, f.frameBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 frameToTake(d.history, f.width, f.height));
+    return takeFrame(d.history);
 }
 
-void noteWholeShown(Display& d) {
-    d.framesSinceWhole = 0;
-    wholePresentWanted = false;
+// Scales what the frame's changes touch on the window, or the whole picture where the one kept
+// between presents is not whole (held) or a test asks for it. scale(part) scales the window's
+// pixels that a changed part of the frame touches (null: the whole window) and says which they
+// are. Fills shown with the parts of the window to show: those scaled, or the whole window once a
+// second and when the window asked for it; an unchanged frame still shows a pixel, so the window
+// sees a present each frame either way. Returns how many.
+template <typename Scale>
+int scaleChanges(Display& d, const FrameDamage& damage, bool& held, const PixelRect& whole,
+                 PixelRect* shown, Scale scale) {
+    int parts = 0;
+    if (!held || scaledWholeForTests) {
+        scale(nullptr);
+        held = true;
+        scaledWholeForTests = false;
+        shown[parts++] = whole;
+    } else {
+        for (int r = 0; r < damage.count; ++r) {
+            const PixelRect part = scale(&damage.rects[r]);
+            if (!part.empty()) {
+                shown[parts++] = part;
+            }
+        }
+        ++d.partialPresents;
+    }
+    if (++d.framesSinceWhole >= kFramesBetweenWholePresents || wholePresentWanted) {
+        parts = 0;
+        shown[parts++] = whole;
+    }
+    if (parts == 1 && shown[0] == whole) {
+        d.framesSinceWhole = 0;
+        wholePresentWanted = false;
+    }
+    if (parts == 0) {
+        shown[parts++] = {0, 0, 1, 1};
+    }
+    return parts;
 }
 
 // Shows the frame where only what changed since the last frame needs showing: the back buffer
@@ -68,12 +106,7 @@ void noteWholeShown(Display& d) {
 // was exposed and once a second. A new size is taken with a swap: only a swap makes the window
 // system take it.
 void presentChanges(Display& d, int targetWidth, int targetHeight, XSizeHold& hold) {
-    const ColourTarget& f = d.targets.frame;
-    d.targets.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, f.frameBuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                 frameToTake(d.history, f.width, f.height));
-    const FrameDamage damage = takeFrame(d.history);
+    const FrameDamage damage = takeDrawnFrame(d);
     if (targetWidth != d.swappedWidth || targetHeight != d.swappedHeight) {
         scaleFrameOnto(d.targets, 0, targetWidth, targetHeight);
         hold.release();
@@ -83,36 +116,12 @@ void presentChanges(Display& d, int targetWidth, int targetHeight, XSizeHold& ho
         d.backBufferWhole = false;
         return;
     }
-    const PixelRect whole{0, 0, targetWidth, targetHeight};
-    // What each changed part of the frame touches on the window, scaled again where it lies.
     PixelRect shown[kMostDamageRects];
-    int parts = 0;
-    if (!d.backBufferWhole || scaledWholeForTests) {
-        scaleFrameOnto(d.targets, 0, targetWidth, targetHeight);
-        d.backBufferWhole = true;
-        scaledWholeForTests = false;
-        shown[parts++] = whole;
-    } else {
-        for (int r = 0; r < damage.count; ++r) {
-            const PixelRect part =
-                scaleFrameOnto(d.targets, 0, targetWidth, targetHeight, &damage.rects[r]);
-            if (!part.empty()) {
-                shown[parts++] = part;
-            }
-        }
-        ++d.partialPresents;
-    }
-    if (wholeDue(d)) {
-        parts = 0;
-        shown[parts++] = whole;
-    }
-    if (parts == 1 && shown[0] == whole) {
-        noteWholeShown(d);
-    }
-    // An unchanged frame still presents a pixel: the window sees a present each frame either way.
-    if (parts == 0) {
-        shown[parts++] = {0, 0, 1, 1};
-    }
+    const int parts =
+        scaleChanges(d, damage, d.backBufferWhole, {0, 0, targetWidth, targetHeight}, shown,
+                     [&](const PixelRect* part) {
+                         return scaleFrameOnto(d.targets, 0, targetWidth, targetHeight, part);
+                     });
     hold.release();
     for (int p = 0; p < parts; ++p) {
         const PixelRect& r = shown[p];
@@ -127,12 +136,7 @@ void presentChanges(Display& d, int targetWidth, int targetHeight, XSizeHold& ho
 // once a second and after the window was exposed. False when the picture cannot be had (the
 // caller presents with OpenGL from then on).
 bool presentThroughPicture(Display& d, int targetWidth, int targetHeight) {
-    const ColourTarget& f = d.targets.frame;
-    d.targets.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, f.frameBuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                 frameToTake(d.history, f.width, f.height));
-    const FrameDamage damage = takeFrame(d.history);
+    const FrameDamage damage = takeDrawnFrame(d);
     const int heldWidth = d.picture.width;
     const int heldHeight = d.picture.height;
     int pitch = 0;
@@ -143,38 +147,20 @@ bool presentThroughPicture(Display& d, int targetWidth, int targetHeight) {
     if (heldWidth != targetWidth || heldHeight != targetHeight) {
         d.pictureWhole = false;
     }
+    const ColourTarget& f = d.targets.frame;
     prepareScaling(d.pictureScaling, f.width, f.height, targetWidth, targetHeight);
     const uint32_t* frame = lastFrameTaken(d.history);
     const PixelRect whole{0, 0, targetWidth, targetHeight};
     PixelRect shown[kMostDamageRects];
-    int parts = 0;
-    if (!d.pictureWhole || scaledWholeForTests) {
-        scalePictureRect(d.pictureScaling, frame, picture, pitch, whole);
-        d.pictureWhole = true;
-        scaledWholeForTests = false;
-        shown[parts++] = whole;
-    } else {
-        for (int r = 0; r < damage.count; ++r) {
-            const PixelRect part =
-                scaledRectOf(damage.rects[r], d.pictureScaling.placement, f.width, f.height);
-            if (!part.empty()) {
-                scalePictureRect(d.pictureScaling, frame, picture, pitch, part);
-                shown[parts++] = part;
-            }
-        }
-        ++d.partialPresents;
-    }
-    if (wholeDue(d)) {
-        parts = 0;
-        shown[parts++] = whole;
-    }
-    if (parts == 1 && shown[0] == whole) {
-        noteWholeShown(d);
-    }
-    // An unchanged frame still puts a pixel, as the presents through OpenGL show one.
-    if (parts == 0) {
-        shown[parts++] = {0, 0, 1, 1};
-    }
+    const int parts =
+        scaleChanges(d, damage, d.pictureWhole, whole, shown, [&](const PixelRect* part) {
+            const PixelRect touched =
+                part == nullptr
+                    ? whole
+                    : scaledRectOf(*part, d.pictureScaling.placement, f.width, f.height);
+            scalePictureRect(d.pictureScaling, frame, picture, pitch, touched);
+            return touched;
+        });
     for (int p = 0; p < parts; ++p) {
         const PixelRect& r = shown[p];
         putPicturePart(d.picture, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
