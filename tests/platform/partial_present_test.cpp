@@ -250,6 +250,30 @@ TEST_F(PartialPresent, EveryKindOfScalingShowsWhatAWholePresentShows) {
     }
 }
 
+// A window resized while the game runs shows the whole frame at its new size from the next
+// present, though the frame changed only a pixel.
+TEST_F(PartialPresent, AResizedWindowShowsTheWholeFrameAtItsNewSize) {
+    ASSERT_TRUE(open(false, 640, 480));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int x = 0; x < kFrameWidth; x += 5) {
+        fillRect(x, 0, 3, kFrameHeight, static_cast<uint8_t>(x), 200,
+                 static_cast<uint8_t>(255 - x));
+    }
+    presentAndCompare("before the resize");
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1000, 900}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        SDL_SetWindowSize(currentSdlWindow(), width, height);
+        settle();
+        // Where the window system takes the new size at a swap, the first frame after it is
+        // still drawn at the old one.
+        presentFrame();
+        settle();
+        point(320, 240, 255, 255, 255);
+        presentAndCompare("a pixel changed after the resize");
+    }
+}
+
 // The picture the game scales on the CPU and puts on the window is the picture OpenGL's scaling
 // makes (what the window shows where the game cannot put it itself), within a step of each
 // channel, at every kind of scaling: only the filter's rounding may differ.
