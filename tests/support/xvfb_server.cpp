@@ -7,10 +7,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <tuple>
 
@@ -108,6 +113,48 @@ void XvfbServer::start(const std::vector<std::string>& serverArguments) {
 
 XvfbServer::~XvfbServer() {
     stop();
+    removeWhatTheKilledServerLeft();
+}
+
+// A killed server cannot remove its socket: every run of the tests that kill one would leave
+// sockets in /tmp/.X11-unix. Removed when nothing listens on it any more (and its lock file, when
+// that names the killed server).
+void XvfbServer::removeWhatTheKilledServerLeft() const {
+    if (killedPid_ <= 0 || name_.size() < 2) {
+        return;
+    }
+    const std::string number = name_.substr(1);
+    const std::string lock = "/tmp/.X" + number + "-lock";
+    char text[32] = {};
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (got <= 0 || std::atol(text) != static_cast<long>(killedPid_)) {
+            return; // another server's number now
+        }
+    }
+    const std::string socketPath = "/tmp/.X11-unix/X" + number;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path) {
+        return;
+    }
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        return;
+    }
+    const bool refused =
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+        errno == ECONNREFUSED;
+    ::close(probe);
+    if (refused) {
+        ::unlink(socketPath.c_str());
+    }
+    if (fd >= 0) {
+        ::unlink(lock.c_str());
+    }
 }
 
 void XvfbServer::stop() {
@@ -124,6 +171,9 @@ void XvfbServer::end(int signal) {
     }
     ::kill(pid_, signal);
     ::waitpid(pid_, nullptr, 0);
+    if (signal == SIGKILL) {
+        killedPid_ = pid_;
+    }
     pid_ = -1;
 }
 

@@ -44,8 +44,12 @@ class XvfbServer {
     // Runs Xvfb with these arguments and takes its number once it listens; none when it fails.
     void start(const std::vector<std::string>& serverArguments);
     void end(int signal);
+    // Removes what a killed server left of its number (its socket and its lock file), once the
+    // test is done with the number.
+    void removeWhatTheKilledServerLeft() const;
 
     pid_t pid_ = -1;
+    pid_t killedPid_ = -1; // the server's, when it was killed
     std::string name_;
 };
 
