@@ -183,6 +183,15 @@ void makeUpMissedUpdates(const LoopHooks& hooks) {
     }
 }
 
+// Whether the loop's update step already ran at this millisecond of the process clock. An event
+// that brings no message (one the game does not take) ends the wait for the next millisecond
+// early: the step is not run twice for one reading of the clock. Clocks a test or a replay hands
+// the loop are theirs to count.
+bool updatedThisMillisecond(const LoopHooks& hooks) {
+    return !hooks.takeMessage && !hooks.readClock && lastUpdateClock &&
+           *lastUpdateClock == processClockMs();
+}
+
 void runMainLoop(const LoopHooks& hooks) {
     while (quitRequested == 0) {
         if (hooks.beforeMessage) {
@@ -201,7 +210,11 @@ void runMainLoop(const LoopHooks& hooks) {
             }
             handleMessage(message, hooks);
         } else if (windowActive == 1) {
-            // No frame is due: the time until it belongs to the update step.
+            // No frame is due: the time until it belongs to the update step, once a millisecond.
+            if (updatedThisMillisecond(hooks)) {
+                waitForNextUpdate(true);
+                continue;
+            }
             if (hooks.onIdleUpdate) {
                 hooks.onIdleUpdate();
             }

@@ -314,3 +314,49 @@ TEST_F(PacedLoop, AGameUpdatesEveryMillisecondBetweenFramesAndSleeps) {
     // cores); one that sleeps costs some tens of microseconds a millisecond.
     EXPECT_LT(idleCpu, idleWallUs / 1e6 / 4) << idleUpdates << " update steps";
 }
+
+// A message handled between two update steps (a key let go, a frame drawn) ends the wait for the
+// next millisecond early; the loop still runs the update step once a millisecond, never twice
+// for one reading of the clock.
+TEST_F(PacedLoop, AMessageBetweenUpdateStepsRunsNoStepTwiceInAMillisecond) {
+    constexpr int kFrames = 30;
+    constexpr int kCountedFrom = 10;
+    pretendRefreshRateForTests(20);
+    int repeatedReadings = 0;
+    int idleUpdates = 0;
+    bool idleStepComing = false;
+    std::optional<int32_t> lastIdleReading;
+    int posted = -1;
+    LoopHooks hooks;
+    hooks.frameLimit = kFrames;
+    hooks.onClock = [&](int32_t reading) {
+        if (!idleStepComing) {
+            return;
+        }
+        idleStepComing = false;
+        if (lastIdleReading && reading <= *lastIdleReading) {
+            ++repeatedReadings;
+        }
+        lastIdleReading = reading;
+    };
+    hooks.onIdleUpdate = [&] {
+        if (framesDrawn() >= kCountedFrom) {
+            idleStepComing = true;
+            ++idleUpdates;
+            // A key no move has, let go: a message for the loop before the next step.
+            postMessageForTests({MessageKind::KeyUp, 'Q', false});
+        }
+    };
+    hooks.beforeMessage = [&](int frames) {
+        if (frames != posted && frames >= 1 && frames <= 4) {
+            posted = frames;
+            // "Новая игра", then the classic game.
+            postMessageForTests(
+                {frames % 2 == 1 ? MessageKind::KeyDown : MessageKind::KeyUp, kVkReturn, false});
+        }
+    };
+    EXPECT_EQ(runBrikavela(hooks), 0);
+    EXPECT_EQ(appState, kAppGame);
+    EXPECT_GT(idleUpdates, 100) << "the game updates between frames";
+    EXPECT_EQ(repeatedReadings, 0) << idleUpdates << " update steps";
+}
