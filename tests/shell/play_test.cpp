@@ -127,14 +127,19 @@ int soakFrames() {
     return frames != nullptr ? std::atoi(frames) : kDefaultSoakFrames;
 }
 
-// The software renderer's threads for a test that draws: the cores shared out among the tests
-// the run has going at once (BRIK_TEST_JOBS, which scripts/test sets), all of them for a test
-// run alone.
+// Drawing threads the soak takes at least, where the machine has that many cores: it is the
+// run's longest test and most of its time is the renderer scaling each frame onto a full-screen
+// window, so with a single thread it alone held a whole run up by a minute.
+constexpr unsigned kSoakFewestThreads = 6;
+
+// The software renderer's threads for the soak: the cores shared out among the tests the run has
+// going at once (BRIK_TEST_JOBS, which scripts/test sets), all of them for a test run alone, and
+// at least kSoakFewestThreads within the cores.
 unsigned rendererThreads() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const char* jobs = std::getenv("BRIK_TEST_JOBS");
     const unsigned sharing = jobs != nullptr ? std::max(1, std::atoi(jobs)) : 1;
-    return std::max(1u, cores / sharing);
+    return std::max({1u, cores / sharing, std::min(cores, kSoakFewestThreads)});
 }
 
 } // namespace
