@@ -183,10 +183,10 @@ void makeUpMissedUpdates(const LoopHooks& hooks) {
     }
 }
 
-// Whether the loop's update step already ran at this millisecond of the process clock. An event
-// that brings no message (one the game does not take) ends the wait for the next millisecond
-// early: the step is not run twice for one reading of the clock. Clocks a test or a replay hands
-// the loop are theirs to count.
+// Whether the loop's update step already ran at this millisecond of the process clock. A message
+// or a frame that comes within the millisecond of the last step ends the wait for the next one
+// early (a pending message is taken at once): the step is not run twice for one reading of the
+// clock. Clocks a test or a replay hands the loop are theirs to count.
 bool updatedThisMillisecond(const LoopHooks& hooks) {
     return !hooks.takeMessage && !hooks.readClock && lastUpdateClock &&
            *lastUpdateClock == processClockMs();
